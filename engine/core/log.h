@@ -1,0 +1,98 @@
+// The engine's log: info, warning and error lines to any number of sinks (console, file, capture).
+// Level filtering happens before formatting, so a disabled level costs one comparison.
+#pragma once
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2, Off = 3 };
+
+const char* LogLevelName(LogLevel level);
+bool ParseLogLevel(std::string_view text, LogLevel& out);
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+// Keeps every line in memory; tests and the play script's "expect log" read it.
+class CaptureSink : public LogSink {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    void Write(LogLevel level, std::string_view line) override;
+    bool Contains(std::string_view text) const;
+    // Number of lines that contain text.
+    int Count(std::string_view text) const;
+    int CountLevel(LogLevel level) const;
+    std::vector<Line> Lines() const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Line> lines_;
+};
+
+class ConsoleSink : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override;
+};
+
+class FileSink : public LogSink {
+public:
+    explicit FileSink(const std::string& path);
+    ~FileSink() override;
+    bool ok() const { return file_ != nullptr; }
+    void Write(LogLevel level, std::string_view line) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+class Log {
+public:
+    static void SetLevel(LogLevel level);
+    static LogLevel Level();
+    static bool Enabled(LogLevel level) { return static_cast<int>(level) >= static_cast<int>(level_); }
+    static void AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    static void ClearSinks();
+    static void Write(LogLevel level, std::string_view line);
+
+    static void Info(std::string_view line) { if (Enabled(LogLevel::Info)) Write(LogLevel::Info, line); }
+    static void Warning(std::string_view line) {
+        if (Enabled(LogLevel::Warning)) Write(LogLevel::Warning, line);
+    }
+    static void Error(std::string_view line) { if (Enabled(LogLevel::Error)) Write(LogLevel::Error, line); }
+
+private:
+    static inline LogLevel level_ = LogLevel::Info;
+};
+
+// Formatting forms: engine::LogInfo("car {} at {:.1f}", name, speed).
+template <typename... Args>
+void LogInfo(fmt::format_string<Args...> f, Args&&... args) {
+    if (Log::Enabled(LogLevel::Info)) Log::Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void LogWarning(fmt::format_string<Args...> f, Args&&... args) {
+    if (Log::Enabled(LogLevel::Warning))
+        Log::Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void LogError(fmt::format_string<Args...> f, Args&&... args) {
+    if (Log::Enabled(LogLevel::Error)) Log::Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+}
+
+}  // namespace engine
