@@ -26,6 +26,12 @@ struct Color {
     static constexpr Color Green() { return {0, 1, 0, 1}; }
 };
 
+struct Ray {
+    Vector3 origin{0.0f};
+    Vector3 direction{0, 0, 1};  // unit length
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 
 inline constexpr float kEpsilon = 1e-5f;
