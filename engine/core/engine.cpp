@@ -61,7 +61,7 @@ Engine* Engine::currentOrNull() { return g_current; }
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    for (auto& s : services_) GuardCall(nullptr, "Service::OnShutdown", [&] { s->OnShutdown(); });
+    for (Service* s : ServiceList()) GuardCall(nullptr, "Service::OnShutdown", [&] { s->OnShutdown(); });
     if (active_) UnloadScene(*active_);
     if (persistent_) UnloadScene(*persistent_);
 }
@@ -111,23 +111,23 @@ void Engine::StepFrame(float dt) {
     clock_.deltaTime = dt * clock_.timeScale;
     clock_.time += clock_.deltaTime;
 
-    for (auto& s : services_) s->OnFrameStart();
+    for (Service* s : ServiceList()) s->OnFrameStart();
     DeliverAppState();
     ApplyPendingLoad();
     RunStartPass();
     RunFixedSteps();
-    for (auto& s : services_) s->OnInput();
+    for (Service* s : ServiceList()) s->OnInput();
     RunHook(Component::kHookUpdate);
     RunInvokes();
     RunRoutines();
-    for (auto& s : services_) s->OnTweens();
-    for (auto& s : services_) s->OnAgents();
+    for (Service* s : ServiceList()) s->OnTweens();
+    for (Service* s : ServiceList()) s->OnAgents();
     RunHook(Component::kHookLateUpdate);
-    for (auto& s : services_) s->OnBeginGUI();
+    for (Service* s : ServiceList()) s->OnBeginGUI();
     RunHook(Component::kHookGUI);
-    for (auto& s : services_) s->OnEndGUI();
+    for (Service* s : ServiceList()) s->OnEndGUI();
     queue_.Drain();
-    for (auto& s : services_) s->OnEndOfFrame();
+    for (Service* s : ServiceList()) s->OnEndOfFrame();
     RunDestroys();
 }
 
@@ -140,7 +140,7 @@ void Engine::RunFixedSteps() {
         clock_.fixedTime += fixed;
         clock_.inFixed = true;
         RunHook(Component::kHookFixedUpdate);
-        for (auto& s : services_) s->OnPhysicsStep(static_cast<float>(fixed));
+        for (Service* s : ServiceList()) s->OnPhysicsStep(static_cast<float>(fixed));
         clock_.inFixed = false;
         ++steps;
     }
@@ -204,14 +204,14 @@ void Engine::LoadNow(int buildIndex) {
     SceneBuilder builder = it->builder;  // a builder may re-register scenes
     std::string name = it->name;
     if (active_) {
-        for (auto& s : services_) s->OnSceneUnloading(*active_);
+        for (Service* s : ServiceList()) s->OnSceneUnloading(*active_);
         UnloadScene(*active_);
     }
     active_ = std::make_unique<Scene>(name, buildIndex);
     BeginConstruction();
     GuardCall(nullptr, "scene builder", [&] { if (builder) builder(*active_); });
     EndConstruction(nullptr);
-    for (auto& s : services_) s->OnSceneLoaded(*active_);
+    for (Service* s : ServiceList()) s->OnSceneLoaded(*active_);
 }
 
 void Engine::UnloadScene(Scene& scene) {
@@ -444,7 +444,7 @@ void Engine::DeliverAppState() {
         bool& state = kind == 0 ? focused_ : paused_;
         if (state == value) continue;
         state = value;
-        for (auto& s : services_) {
+        for (Service* s : ServiceList()) {
             if (kind == 0) s->OnAppFocus(value);
             else s->OnAppPause(value);
         }
@@ -534,7 +534,7 @@ void Engine::DestroyNow(Object& obj) {
         DeactivateRecursive(obj);
     }
     CallOnDestroyRecursive(obj);
-    for (auto& s : services_) s->OnObjectDestroyed(obj);
+    for (Service* s : ServiceList()) s->OnObjectDestroyed(obj);
     auto& siblings = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &obj; });
     MarkDirty();

@@ -127,7 +127,7 @@ public:
     // Clean shutdown: services' OnShutdown (prefs are saved) and every scene destroyed.
     void Shutdown();
     void Summarize(std::vector<std::string>& lines) {
-        for (auto& s : services_) s->Summarize(lines);
+        for (Service* s : ServiceList()) s->Summarize(lines);
     }
 
     // Clock.
@@ -170,6 +170,25 @@ public:
     void VisitObjects(const std::function<void(Object&)>& fn);
 
 private:
+    // Walks the services by index: a hook may create another service (Get<S>) during the walk,
+    // which would invalidate an iterator over services_. A service added meanwhile is visited too.
+    struct ServiceWalk {
+        const std::vector<std::unique_ptr<Service>>* list;
+        struct End {};
+        struct It {
+            const std::vector<std::unique_ptr<Service>>* list;
+            size_t i;
+            Service* operator*() const { return (*list)[i].get(); }
+            It& operator++() {
+                ++i;
+                return *this;
+            }
+            bool operator!=(End) const { return i < list->size(); }
+        };
+        It begin() const { return {list, 0}; }
+        End end() const { return {}; }
+    };
+    ServiceWalk ServiceList() const { return {&services_}; }
     void ApplyPendingLoad();
     void UnloadScene(Scene& s);
     void RunStartPass();
