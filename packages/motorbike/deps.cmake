@@ -1,0 +1,1 @@
+set(MODULE_DEPS engine_physics engine_audio engine_input pkg_touch_controls)

@@ -1,0 +1,90 @@
+// MotorbikeController: rides a scooter on two wheel colliders (front steers, rear drives and
+// brakes) from the touch controls' axes or a scripted input while enabled, and holds the body
+// upright with a roll-correcting torque. On its first frame it turns its sound off and, unless
+// `isPhoneScooty`, parks the scooter 2 s later (kinematic body, controller disabled) through the
+// named call "ParkBike". SetBikeSound starts the engine sound or stops every sound under the scooter.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/math/math.h"
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class Rigidbody;
+class WheelCollider;
+class AudioSource;
+}  // namespace engine
+
+namespace motorbike {
+
+class MotorbikeController : public engine::Behaviour {
+public:
+    // Flags the game relies on.
+    bool isFirstScooty = false;    // the game requests no interstitial when this one is mounted
+    bool isPhoneScooty = false;    // the phone-summoned scooter: never parks itself at start
+    bool bikeSoundEnabled = false; // the last value given to SetBikeSound
+
+    // Parts.
+    engine::Ref<engine::WheelCollider> frontWheel, rearWheel;
+    engine::Ref<engine::Transform> frontWheelMesh, rearWheelMesh, handlebar;
+    engine::Ref<engine::Rigidbody> body;           // found on this object when empty
+    engine::Ref<engine::AudioSource> engineSound;  // looping; found under the scooter when empty
+
+    // Settings.
+    float parkDelay = 2.0f;          // seconds after the first frame before a world scooter parks
+    float maxMotorTorque = 250.0f;   // N m on the rear wheel
+    float brakeTorque = 600.0f;      // N m on both wheels while braking
+    float idleBrakeTorque = 40.0f;   // N m with no input, so a released scooter rolls to rest
+    float maxSteerAngle = 30.0f;     // degrees at rest
+    float highSpeedSteerAngle = 8.0f;// degrees at topSpeed
+    float topSpeed = 60.0f;          // km/h
+    float uprightStrength = 40.0f;   // roll and pitch correction gain (1/s^2)
+    float uprightDamping = 8.0f;     // (1/s)
+    float steerSpeed = 5.0f;         // steer follow rate per second
+    std::string throttleAxis = "Vertical";   // touch axis: +1 gas, -1 brake then reverse
+    std::string steerAxis = "Horizontal";    // touch axis: -1 left .. +1 right
+    std::string brakeButton = "Brake";       // held virtual button: brake
+
+    // A scripted input that replaces the touch axes until cleared.
+    void SetInput(float throttle, float steer, bool brake);
+    void ClearInput() { scripted_.reset(); }
+
+    // Stores isOn in bikeSoundEnabled; true starts the engine sound, false stops every sound
+    // of the scooter (every audio source on it and below it).
+    void SetBikeSound(bool isOn);
+    // Makes the body kinematic and disables this controller (named call "ParkBike").
+    void ParkBike();
+    // "<object name> (MotorbikeController: enabled|disabled, sound on|off, speed N km/h)".
+    std::string ToString() const;
+
+    float speedKmh() const { return speedKmh_; }
+    float throttleInput() const { return throttle_; }
+    float steerInput() const { return steer_; }
+    bool brakeInput() const { return brake_; }
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDisable() override;
+
+    static void Methods(engine::MethodTable& m);
+
+private:
+    struct Inputs {
+        float throttle = 0, steer = 0;
+        bool brake = false;
+    };
+    Inputs ReadInputs() const;
+    void Drive(const Inputs& in, float forwardSpeed);
+    void KeepUpright(float dt);
+    void PoseWheels();
+
+    std::optional<Inputs> scripted_;
+    float speedKmh_ = 0, throttle_ = 0, steer_ = 0, steerAngle_ = 0;
+    bool brake_ = false;
+};
+
+}  // namespace motorbike

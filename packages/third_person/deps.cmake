@@ -1,0 +1,1 @@
+set(MODULE_DEPS engine_physics engine_anim engine_render pkg_touch_controls)
