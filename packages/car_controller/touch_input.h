@@ -4,15 +4,18 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/ui/pointer.h"
 
 namespace carcontroller {
 
-class TouchInput : public engine::Behaviour {
+class TouchInput : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:
     bool buttonPressed = false;
 
     void OnPointerDown() { buttonPressed = true; }
     void OnPointerUp() { buttonPressed = false; }
+    void OnPointerDown(const engine::PointerEventData&) override { OnPointerDown(); }
+    void OnPointerUp(const engine::PointerEventData&) override { OnPointerUp(); }
 
     void OnDisable() override { buttonPressed = false; }
 

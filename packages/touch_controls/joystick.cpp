@@ -27,6 +27,9 @@ void Joystick::OnDisable() {
     if (value_.x != 0.0f || value_.y != 0.0f) SetValue(engine::Vector2(0.0f));
 }
 
-void Joystick::Methods(engine::MethodTable& m) { m.add("OnPointerUp", &Joystick::OnPointerUp); }
+void Joystick::Methods(engine::MethodTable& m) {
+    using Plain = void (Joystick::*)();
+    m.add("OnPointerUp", static_cast<Plain>(&Joystick::OnPointerUp));
+}
 
 }  // namespace touchcontrols

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/ui/pointer.h"
 #include "engine/math/math.h"
 
 #include <string>
 
 namespace touchcontrols {
 
-class Joystick : public engine::Behaviour {
+class Joystick : public engine::Behaviour, public engine::IPointerUpHandler {
 public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
@@ -22,6 +23,7 @@ public:
     // A drag by `offset` UI units from the stick's centre.
     void OnDrag(const engine::Vector2& offset);
     void OnPointerUp();
+    void OnPointerUp(const engine::PointerEventData&) override { OnPointerUp(); }
 
     void OnDisable() override;
 

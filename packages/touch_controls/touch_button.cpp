@@ -18,8 +18,9 @@ void TouchButton::OnDisable() {
 }
 
 void TouchButton::Methods(engine::MethodTable& m) {
-    m.add("OnPointerDown", &TouchButton::OnPointerDown);
-    m.add("OnPointerUp", &TouchButton::OnPointerUp);
+    using Plain = void (TouchButton::*)();
+    m.add("OnPointerDown", static_cast<Plain>(&TouchButton::OnPointerDown));
+    m.add("OnPointerUp", static_cast<Plain>(&TouchButton::OnPointerUp));
 }
 
 }  // namespace touchcontrols

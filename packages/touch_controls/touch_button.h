@@ -5,12 +5,13 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/ui/pointer.h"
 
 #include <string>
 
 namespace touchcontrols {
 
-class TouchButton : public engine::Behaviour {
+class TouchButton : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:
     std::string buttonName;      // virtual button published while held; empty: none
     bool buttonPressed = false;  // read by the controllers; written by the pointer events
@@ -18,6 +19,8 @@ public:
     bool held() const { return buttonPressed; }
     void OnPointerDown();
     void OnPointerUp();
+    void OnPointerDown(const engine::PointerEventData&) override { OnPointerDown(); }
+    void OnPointerUp(const engine::PointerEventData&) override { OnPointerUp(); }
     // For scripts and tests that hold the button without the UI.
     void SetHeld(bool held);
 
