@@ -58,12 +58,18 @@ Engine& Engine::current() {
 }
 Engine* Engine::currentOrNull() { return g_current; }
 
-void Engine::Shutdown() {
+void Engine::Shutdown() { EndRun(true); }
+void Engine::Kill() { EndRun(false); }
+
+void Engine::EndRun(bool clean) {
     if (shutDown_) return;
     shutDown_ = true;
-    for (Service* s : ServiceList()) GuardCall(nullptr, "Service::OnShutdown", [&] { s->OnShutdown(); });
+    // Scenes first: what OnDisable/OnDestroy write on the way out is then part of the services'
+    // final step (the preference store saves it).
     if (active_) UnloadScene(*active_);
     if (persistent_) UnloadScene(*persistent_);
+    if (!clean) return;
+    for (Service* s : ServiceList()) GuardCall(nullptr, "Service::OnShutdown", [&] { s->OnShutdown(); });
 }
 
 // ---- clock ----

@@ -124,8 +124,12 @@ public:
     bool isPaused() const { return paused_; }
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Clean shutdown: services' OnShutdown (prefs are saved) and every scene destroyed.
+    // Clean shutdown: every scene is destroyed (OnDisable, OnDestroy), then the services'
+    // OnShutdown runs (prefs are saved, including what the teardown wrote).
     void Shutdown();
+    // Ends the run as a killed process would, for tests of what survives a crash: the scenes
+    // are torn down but the services get no OnShutdown, so nothing more is saved.
+    void Kill();
     void Summarize(std::vector<std::string>& lines) {
         for (Service* s : ServiceList()) s->Summarize(lines);
     }
@@ -189,6 +193,7 @@ private:
         End end() const { return {}; }
     };
     ServiceWalk ServiceList() const { return {&services_}; }
+    void EndRun(bool clean);
     void ApplyPendingLoad();
     void UnloadScene(Scene& s);
     void RunStartPass();

@@ -21,7 +21,9 @@ struct WorldOptions {
     uint64_t seed = 12345;
     float frameDt = 1.0f / 60.0f;
     std::string culture = "en-US";
-    std::string prefsPath;  // empty: in memory
+    // Empty: a named in-memory image of this World (":memory:world-N"), so Restart keeps what was
+    // saved and a new World starts empty. A file path uses that file.
+    std::string prefsPath;
     double utcStart = 1'767'225'600.0;  // 2026-01-01 00:00:00 UTC
     bool echoLog = false;               // also print the log to the console
 };
@@ -54,9 +56,13 @@ public:
     // A simulated restart: shuts the engine down cleanly (prefs are saved), resets static state
     // and starts a fresh engine with the same settings and preference file.
     void Restart();
+    // The same after the process was killed: no service shutdown step, so only what was saved
+    // before (explicit saves, saves on pause) survives.
+    void RestartAfterKill();
 
 private:
     void Boot();
+    void Relaunch(bool clean);
     WorldOptions options_;
     std::shared_ptr<CaptureSink> capture_;
     std::shared_ptr<ConsoleSink> console_;
