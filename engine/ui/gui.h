@@ -84,8 +84,7 @@ private:
     void StartPassIfNeeded();
     struct Frame {
         Group group;
-        Vector2 origin, cursor;
-        float rowHeight = 0;
+        Vector2 origin{0.0f}, cursor{0.0f}, extent{0.0f};
     };
     std::vector<GUIElement> current_, last_;
     std::vector<std::string> requested_, armed_;

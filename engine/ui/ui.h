@@ -56,7 +56,7 @@ private:
         Ref<Component> upHandler;
     };
     void Deliver(const Request& r);
-    bool Down(Object& element, const std::string& path);
+    bool Down(Object& element, const std::string& path, bool record);
     void Up(const std::string& path, Object* element);
     void Click(Object& element, const std::string& path);
     void ReleaseDeactivated();
