@@ -3,6 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     CLI::App cli{"citygame: the open-world city game, headless. By default it plays the built-in demo script\n"
                  "through the start screen, the main menu and the gameplay scene, then prints a summary."};
@@ -14,7 +16,16 @@ int main(int argc, char** argv) {
     cli.add_option("--culture", o.culture, "Device culture (en-US, en-GB, de-DE, fr-FR, hi-IN, ja-JP, invariant)");
     cli.add_option("--reachability", o.reachability, "Internet reachability: 0 none, 1 carrier, 2 local network")
         ->check(CLI::Range(0, 2));
-    cli.add_option("--memory", o.memoryMB, "System memory in MB")->check(CLI::PositiveNumber);
+    cli.add_option("--memory", o.memoryMB, "System memory in MB (default: the machine's, from /proc/meminfo)")
+        ->check(CLI::PositiveNumber);
+    std::string screen;
+    cli.add_option("--screen", screen, "Screen size WIDTHxHEIGHT in pixels (default: 1920x1080)");
+    cli.add_option("--utc", o.utcStart,
+                   "Start the UTC clock at these Unix seconds and run it with play time (default: the system clock)")
+        ->check(CLI::NonNegativeNumber);
+    auto* offset = cli.add_option("--utc-offset", o.localOffsetMinutes,
+                                  "Local time offset from UTC in minutes (default: the machine's)")
+                       ->check(CLI::Range(-14 * 60, 14 * 60));
     cli.add_option("--dt", o.dt, "Frame length in seconds")->check(CLI::Range(0.001f, 0.25f));
     cli.add_flag("--realtime", o.realtime, "Step frames in real time instead of as fast as possible");
     cli.add_option("--log-level", level, "info, warning, error or off");
@@ -24,6 +35,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--quiet", o.quiet, "Only warnings and errors on the console");
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many seconds of play");
     CLI11_PARSE(cli, argc, argv);
+    o.localOffsetSet = offset->count() > 0;
+    if (!screen.empty() && (std::sscanf(screen.c_str(), "%dx%d", &o.screenWidth, &o.screenHeight) != 2 ||
+                            o.screenWidth <= 0 || o.screenHeight <= 0)) {
+        fprintf(stderr, "--screen expects WIDTHxHEIGHT, e.g. 2400x1080\n");
+        return 2;
+    }
     if (!engine::ParseLogLevel(level, o.level)) {
         fprintf(stderr, "unknown log level %s\n", level.c_str());
         return 2;

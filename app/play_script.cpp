@@ -32,26 +32,30 @@ std::vector<std::string> Commands::Names() {
     return out;
 }
 
-std::vector<std::string> SplitWords(const std::string& line) {
+std::vector<std::string> SplitWords(const std::string& line, std::vector<bool>* quotedWords) {
     std::vector<std::string> out;
     std::string cur;
-    bool quoted = false, any = false;
+    bool quoted = false, any = false, hadQuote = false;
+    auto push = [&] {
+        out.push_back(cur);
+        if (quotedWords) quotedWords->push_back(hadQuote);
+        cur.clear();
+        any = hadQuote = false;
+    };
     for (char ch : line) {
         if (ch == '"') {
             quoted = !quoted;
-            any = true;
+            any = hadQuote = true;
             continue;
         }
         if (!quoted && (ch == ' ' || ch == '\t')) {
-            if (any) out.push_back(cur);
-            cur.clear();
-            any = false;
+            if (any) push();
             continue;
         }
         cur += ch;
         any = true;
     }
-    if (any) out.push_back(cur);
+    if (any) push();
     return out;
 }
 
@@ -72,7 +76,8 @@ ParseResult ParseScript(const std::string& text) {
                 break;
             }
         }
-        auto words = SplitWords(line);
+        std::vector<bool> wordQuoted;
+        auto words = SplitWords(line, &wordQuoted);
         if (words.empty()) continue;
         if (words.size() < 2) {
             r.errors.push_back(fmt::format("line {}: expected TIME COMMAND ARGS...: {}", number, raw));
@@ -89,6 +94,7 @@ ParseResult ParseScript(const std::string& text) {
         sl.time = t;
         sl.command = words[1];
         sl.args.assign(words.begin() + 2, words.end());
+        sl.quoted.assign(wordQuoted.begin() + 2, wordQuoted.end());
         sl.text = raw;
         const CommandSpec* spec = Commands::Find(sl.command);
         if (!spec) {

@@ -19,6 +19,7 @@ struct ScriptLine {
     double time = 0;
     std::string command;
     std::vector<std::string> args;
+    std::vector<bool> quoted;  // per argument: it was written in double quotes
     std::string text;  // the whole line, for reports
 };
 
@@ -66,8 +67,9 @@ ParseResult ParseScript(const std::string& text);
 // The built-in demo script.
 const std::string& DefaultScript();
 
-// Splits a line into words; "double quotes" keep spaces together.
-std::vector<std::string> SplitWords(const std::string& line);
+// Splits a line into words; "double quotes" keep spaces together. `quoted`, when given, tells
+// for each word whether it had double quotes.
+std::vector<std::string> SplitWords(const std::string& line, std::vector<bool>* quoted = nullptr);
 
 }  // namespace app
 

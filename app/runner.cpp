@@ -2,12 +2,14 @@
 
 #include "app/play_script.h"
 #include "content/scenes.h"
+#include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 
 #include <fmt/format.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <set>
@@ -49,6 +51,14 @@ public:
 private:
     engine::LogLevel min_;
 };
+
+// The machine's offset of local time from UTC now, in seconds.
+int MachineLocalOffsetSeconds() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return 0;
+    return static_cast<int>(local.tm_gmtoff);
+}
 }  // namespace
 
 bool RunnerLogContains(const std::string& text) { return g_capture && g_capture->Contains(text); }
@@ -90,7 +100,18 @@ int Run(const RunOptions& o) {
     s.culture = o.culture;
     s.prefsPath = o.prefsPath.empty() ? "citygame-prefs.db" : o.prefsPath;
     s.internetReachability = o.reachability;
-    s.systemMemoryMB = o.memoryMB;
+    s.systemMemoryMB = o.memoryMB > 0 ? o.memoryMB : engine::Application::ReadMachineMemoryMB();
+    if (s.systemMemoryMB <= 0) s.systemMemoryMB = engine::EngineSettings{}.systemMemoryMB;
+    s.screenWidth = o.screenWidth;
+    s.screenHeight = o.screenHeight;
+    s.localOffsetSeconds = o.localOffsetSet ? o.localOffsetMinutes * 60 : MachineLocalOffsetSeconds();
+    if (o.utcStart >= 0) {
+        // A fixed start that runs with the play's unscaled time: the same script gives the same dates.
+        s.utcClock = [start = o.utcStart] {
+            engine::Engine* e = engine::Engine::currentOrNull();
+            return start + (e ? e->clock().unscaledTime : 0.0);
+        };
+    }
     s.runningForReal = true;
     s.outboxDir = o.outboxDir;
     s.remoteConfigPath = o.remoteConfigPath;

@@ -18,7 +18,11 @@ struct RunOptions {
     uint64_t seed = 12345;
     std::string culture = "en-US";
     int reachability = 2;
-    int memoryMB = 4096;
+    int memoryMB = 0;  // 0: the machine's, from /proc/meminfo
+    int screenWidth = 1920, screenHeight = 1080;
+    double utcStart = -1;  // >= 0: the UTC clock starts here (Unix seconds) and runs with play time
+    bool localOffsetSet = false;
+    int localOffsetMinutes = 0;  // when not set: the machine's local offset
     float dt = 1.0f / 60.0f;
     bool realtime = false;
     bool quiet = false;  // only warnings and errors on the console
