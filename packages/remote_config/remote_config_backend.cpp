@@ -1,0 +1,198 @@
+#include "packages/remote_config/remote_config_backend.h"
+
+#include "packages/sdk_common/outbox.h"
+#include "packages/sdk_common/service_access.h"
+
+#include "engine/core/log.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace remoteconfig {
+
+namespace {
+bool ReadText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+const char* OriginName(ConfigOrigin o) {
+    switch (o) {
+        case ConfigOrigin::Default: return "default";
+        case ConfigOrigin::Cached: return "cached";
+        case ConfigOrigin::Remote: return "remote";
+    }
+    return "default";
+}
+}  // namespace
+
+// ---- facades ----
+
+engine::Task<bool> CloudServices::InitializeAsync() {
+    if (auto* b = RemoteConfigBackend::Get()) return b->Initialize();
+    engine::Task<bool> t;
+    t.Fail("no engine is running");
+    return t;
+}
+
+bool CloudServices::IsInitialized() {
+    auto* b = RemoteConfigBackend::Get();
+    return b && b->initialized();
+}
+
+void RemoteConfigService::FetchConfigsJson(nlohmann::json user, nlohmann::json app) {
+    if (auto* b = RemoteConfigBackend::Get()) b->Fetch(std::move(user), std::move(app));
+}
+
+const RuntimeConfig& RemoteConfigService::appConfig() {
+    static const RuntimeConfig empty;
+    auto* b = RemoteConfigBackend::Get();
+    return b ? b->config() : empty;
+}
+
+// ---- backend ----
+
+RemoteConfigBackend* RemoteConfigBackend::Get() { return sdkcommon::ServiceOrNull<RemoteConfigBackend>(); }
+
+std::string RemoteConfigBackend::cachePath() const {
+    if (cachePathSet_) return cachePath_;
+    auto* e = engine::Engine::currentOrNull();
+    if (!e) return {};
+    if (!e->settings().prefsPath.empty()) return e->settings().prefsPath + ".remote-config.json";
+    if (!e->settings().outboxDir.empty())
+        return (std::filesystem::path(e->settings().outboxDir) / "remote-config-cache.json").string();
+    return {};
+}
+
+engine::Task<bool> RemoteConfigBackend::Initialize() {
+    ++initRequests_;
+    engine::Task<bool> task;
+    dispatcher_.Schedule(initDelay_, [this, task]() mutable {
+        if (!initFailure_.empty()) {
+            initFailed_ = true;
+            task.Fail(initFailure_);
+            return;
+        }
+        initialized_ = true;
+        initFailed_ = false;
+        task.Complete(true);
+    });
+    return task;
+}
+
+void RemoteConfigBackend::Fetch(nlohmann::json user, nlohmann::json app) {
+    fetches_.push_back({std::move(user), std::move(app), {}, false});
+    fetches_.back().response.status = ConfigRequestStatus::Pending;
+    const size_t index = fetches_.size() - 1;
+    std::string failure;
+    if (!nextFetchFailure_.empty()) failure = std::exchange(nextFetchFailure_, {});
+    else if (!fetchFailure_.empty()) failure = fetchFailure_;
+    dispatcher_.Schedule(fetchDelay_, [this, index, failure] { CompleteFetch(index, failure); });
+}
+
+std::optional<nlohmann::json> RemoteConfigBackend::ReadRemote(std::string& error) const {
+    nlohmann::json values;
+    if (remoteValues_) {
+        values = *remoteValues_;
+    } else {
+        auto* e = engine::Engine::currentOrNull();
+        const std::string path = e ? e->settings().remoteConfigPath : std::string();
+        if (path.empty()) {
+            values = BuiltInValues();
+        } else {
+            std::string text;
+            if (!ReadText(path, text)) {
+                error = "the remote values cannot be read";
+                return std::nullopt;
+            }
+            values = nlohmann::json::parse(text, nullptr, false);
+        }
+    }
+    if (values.is_discarded() || !values.is_object()) {
+        error = "the remote values are not a JSON object";
+        return std::nullopt;
+    }
+    for (auto it = overrides_.begin(); it != overrides_.end(); ++it) values[it.key()] = it.value();
+    return values;
+}
+
+std::optional<nlohmann::json> RemoteConfigBackend::ReadCache() const {
+    const std::string path = cachePath();
+    if (path.empty()) return memoryCache_;
+    std::string text;
+    if (!ReadText(path, text)) return std::nullopt;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+        engine::LogWarning("remote config: the cached values are unreadable and are ignored");
+        return std::nullopt;
+    }
+    return doc["values"];
+}
+
+void RemoteConfigBackend::WriteCache(const nlohmann::json& values) {
+    memoryCache_ = values;
+    const std::string path = cachePath();
+    if (path.empty()) return;
+    nlohmann::json doc = {{"saved_utc", sdkcommon::UtcNow()}, {"values", values}};
+    // Written beside and renamed over, so a crash never leaves half a cache.
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            engine::LogWarning("remote config: the cache cannot be written");
+            return;
+        }
+        out << doc.dump(2) << '\n';
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) engine::LogWarning("remote config: the cache cannot be written");
+}
+
+void RemoteConfigBackend::CompleteFetch(size_t index, std::string failure) {
+    if (failure.empty() && !initialized_) failure = "the cloud services are not initialized";
+    auto* e = engine::Engine::currentOrNull();
+    if (failure.empty() && e && e->settings().internetReachability == 0) failure = "no internet connection";
+    std::optional<nlohmann::json> remote;
+    if (failure.empty()) remote = ReadRemote(failure);
+
+    ConfigResponse response;
+    if (remote) {
+        WriteCache(*remote);
+        config_.Assign(std::move(*remote), ConfigOrigin::Remote);
+        response.requestOrigin = ConfigOrigin::Remote;
+        response.status = ConfigRequestStatus::Success;
+    } else if (auto cached = ReadCache()) {
+        config_.Assign(std::move(*cached), ConfigOrigin::Cached);
+        response.requestOrigin = ConfigOrigin::Cached;
+        response.status = ConfigRequestStatus::Failed;
+        response.error = failure;
+    } else {
+        config_.Assign(nlohmann::json::object(), ConfigOrigin::Default);
+        response.requestOrigin = ConfigOrigin::Default;
+        response.status = ConfigRequestStatus::Failed;
+        response.error = failure;
+    }
+    if (index < fetches_.size()) {
+        fetches_[index].response = response;
+        fetches_[index].completed = true;
+    }
+    RemoteConfigService::FetchCompleted.raise(response);
+}
+
+void RemoteConfigBackend::Summarize(std::vector<std::string>& lines) {
+    int done = 0;
+    for (const auto& f : fetches_) done += f.completed;
+    std::string init = initialized_ ? "initialised" : initFailed_ ? "initialisation failed" : "not initialised";
+    lines.push_back(fmt::format("remote cfg  cloud services {}, {} fetches ({} completed), values {}", init,
+                                fetches_.size(), done, OriginName(config_.origin())));
+}
+
+}  // namespace remoteconfig
