@@ -35,6 +35,7 @@ void ThirdPersonCamera::Snap() {
 }
 
 void ThirdPersonCamera::Start() {
+    if (placed_) return;  // an orbit set before the first frame stands
     if (engine::Transform* t = target.get()) yaw_ = Heading(t->forward(), yaw_);
     Snap();
 }
