@@ -14,6 +14,8 @@
 
 namespace app {
 
+std::string DumpUi(engine::Engine& engine);  // app/commands_ui.cpp
+
 namespace {
 std::map<std::string, ExpectationSpec>& Expectations() {
     static std::map<std::string, ExpectationSpec> t;
@@ -64,7 +66,7 @@ CommandRegistrar registrar([] {
                                 },
                                 [](ScriptContext& c) {
                                     if (c.line.args[0] != "scene") {
-                                        engine::Log::Info("dump ui: no UI in this scene");
+                                        engine::Log::Info(DumpUi(c.engine));
                                         return;
                                     }
                                     std::string out = fmt::format("--- scene dump at {:.2f} s ---\n",
