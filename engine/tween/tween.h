@@ -226,4 +226,15 @@ private:
     }
 };
 
+// Every top-level tween keyed by `target` (not those nested in sequences), on the running engine;
+// without an engine they do nothing. Each returns the number of tweens it acted on.
+namespace tween {
+int Kill(const TweenTarget& target, bool complete = false);
+int Complete(const TweenTarget& target);
+int Pause(const TweenTarget& target);
+int Play(const TweenTarget& target);
+bool IsTweening(const TweenTarget& target);
+int KillAll(bool complete = false);
+}  // namespace tween
+
 }  // namespace engine

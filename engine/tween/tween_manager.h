@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/tween/tween_core.h"
+#include "engine/tween/tween.h"
 #include "engine/tween/tween_target.h"
 
 #include <memory>
@@ -59,14 +60,5 @@ private:
     TweenDefaults defaults_;
 };
 
-// Shortcuts on the running engine's manager; without an engine they do nothing (0 / false).
-namespace tween {
-int Kill(const TweenTarget& target, bool complete = false);
-int Complete(const TweenTarget& target);
-int Pause(const TweenTarget& target);
-int Play(const TweenTarget& target);
-bool IsTweening(const TweenTarget& target);
-int KillAll(bool complete = false);
-}  // namespace tween
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 // Tween shortcuts for UI elements: graphic (image, text) alpha and colour, canvas-group alpha,
 // image fill, anchored position and size delta, punch and shake of the anchored position. Each
 // tween is keyed by the component it animates and dies silently with it. No pixel snapping unless
-// asked. Shakes draw from the engine's seeded random source.
+// asked. Shakes draw from the engine's seeded random source. Includes the transform shortcuts.
 #pragma once
 
+#include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
