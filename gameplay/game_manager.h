@@ -1,0 +1,204 @@
+// GameManager: the gameplay scene's controller. Holds the scene's references (player models and
+// cameras, HUD panels and buttons, enterable and drivable cars, scooters, phone, fade image), the
+// player's mode as fields and flags, and the two static vehicle events.
+// Listens to PunchController::OnPlayerEnable and BulletDamage::OnBulletHitSomething; runs the
+// Fade routine and the vehicle sequences; named calls: "failscreenon" (and the car-speed refresh).
+// The header is the map: each group of methods names the source file that owns it.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/event.h"
+#include "engine/core/scene.h"
+#include "engine/render/material.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Image;
+class Text;
+class Button;
+class Animator;
+class Collider;
+}  // namespace engine
+namespace thirdperson {
+class ThirdPersonCamera;
+}
+namespace carphysics {
+class CarUIController;
+class CarPhysicsController;
+class CarChaseCamera;
+}  // namespace carphysics
+namespace carcontroller {
+class TouchInput;
+}
+
+class KinematicTrafficCar;
+
+class GameManager : public engine::Behaviour {
+public:
+    using ObjectRef = engine::Ref<engine::Object>;
+
+    // ---- static members ----
+    static inline engine::Ref<GameManager> instance;  // set on creation, never cleared
+    static inline engine::Event<> OnExitVehicleAction;
+    static inline engine::Event<engine::Transform&> OnEnterVehicleAction;
+    static constexpr const char* GENDER_KEY = "SelectedGender";
+    static constexpr const char* MATERIAL_KEY = "SelectedMaterialIndex";
+
+    // ---- fields, in declaration order ----
+    engine::Prefab acidEffect;
+    engine::Ref<carphysics::CarUIController> handbrakebtn;
+    engine::Ref<engine::Image> fadeImage;
+    float fadeDuration = 0.5f;
+    std::vector<ObjectRef> driveCarList;
+    ObjectRef currentCarr;
+    engine::Ref<carphysics::CarPhysicsController> currentDriveCar;
+    engine::Ref<KinematicTrafficCar> replacedTrafficCar;
+    engine::Color normalCursorColor = engine::Color::White();
+    engine::Color pedCursorColor = engine::Color::Red();
+    engine::Ref<carcontroller::TouchInput> throttleButton, reverseButton, turnLeftButton, turnRightButton,
+        handbrakeButton;
+    ObjectRef seesawjulla, currentSwing, currentJulla, currentBench, currentchair;
+    engine::Ref<engine::Button> punchbtn;
+    engine::Ref<thirdperson::ThirdPersonCamera> cameraofplayer;
+    ObjectRef ebutton;
+    int raycastIgnoreLayers = 0;  // layer mask
+    std::vector<ObjectRef> cars;
+    std::vector<ObjectRef> cars_camera_pos;
+    engine::Ref<engine::Transform> player;
+    ObjectRef carEnterbutton, playerskin, playercanvas, carcanvas, exitcarbutton, playercamera, girlCam, boyCam,
+        carcamera;
+    std::vector<ObjectRef> players;
+    int currentPlayerIndex = 0;
+    ObjectRef currentPlayer;
+    ObjectRef currentCar;
+    int carselected = -1;
+    float currentcarspeed = 0.0f;
+    ObjectRef enterScootyButton, scootyCanvas, exitScootyButton, scootydummycharacter, scootyCamera, currentScooty;
+    int scootySelected = -1;
+    engine::Ref<engine::Image> healthFillImage;
+    float maxHealth = 100.0f;
+    float currentHealth = 0.0f;
+    ObjectRef phoneBtn, picktherifle, riflegunbutton;
+    bool isdeadPlayer = false;
+    ObjectRef failscreen;
+    int currentcarcamerapos = 0;
+    engine::Ref<KinematicTrafficCar> currentCarKinematic;
+    bool isNewTrafficCar = false;
+    bool isEnteredInNewTraffic = false;
+    engine::Ref<engine::Transform> currentTrafficCar, positionToSpawn;
+    engine::Prefab newTrafficDriveCar;
+    engine::Ref<carphysics::CarChaseCamera> driveCarCam;
+    bool isDrivingPhoneCar = false;
+    engine::Ref<engine::Text> carSpeedText;
+    engine::MaterialPtr interactedCarMaterial;
+    ObjectRef scooty;
+    bool isAiming = false;
+    bool wasAimingBeforeVehicle = false;
+    bool debug = false;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<thirdperson::ThirdPersonCamera> cam;
+    ObjectRef aimbutton, punchBtn, cursor;
+    ObjectRef maleBenchDummy, femaleBenchDummy;
+    std::vector<int> activeBlockIDs;
+    std::vector<ObjectRef> objectsToToggle;
+    bool isinPED = false;
+    ObjectRef whichpedhitting;
+    ObjectRef pauseScreen, carcontrolsPanel, scootycontrols, lastActivePanel;
+    ObjectRef malePlayer, femalePlayer;
+    std::vector<engine::MaterialPtr> maleMaterials, femaleMaterials;
+    engine::Ref<thirdperson::ThirdPersonCamera> thirdPersonCameraBoy, thirdPersonCameraGril;
+    ObjectRef trycarphonepos, scootytryphone, scooties_phone, _phoneui;
+
+    static void Methods(engine::MethodTable& m);
+
+    // ---- game_manager.cpp: start-up, panels, fade, dummies, teardown ----
+    void PunchController_OnPlayerEnable(engine::Transform& character, int genderIndex);
+    void ConfigurePlayer();
+    void SetCarIndexes();
+    void SetCarCameraPositions();
+    void SetObjectsActive(bool state);
+    void ConfigureDummy(const ObjectRef& maleDummy, const ObjectRef& femaleDummy);
+    void ApplyMaterial(const ObjectRef& target, const std::vector<engine::MaterialPtr>& materials, int index);
+    engine::Routine Fade(bool fadeIn);
+    void _pauseScreen();
+    void _resume();
+    void _restart();
+    void _home();
+    void failscreenon();
+    void TimeOne();
+    void hidePlayer(bool val);
+
+    // ---- game_manager_combat.cpp: health, death, enemy bullets, rifle and aim, punch ----
+    void PlayerTakeDamage(float damage);
+    void UpdateHealthUI();
+    void PlayerDie();
+    void BulletDamage_OnBulletHitSomething(engine::Vector3 point, engine::Object& bullet);
+    void ResetRifleUI();
+    void _AimbuttonClicked();
+    void _weaponbuttonclicked();
+    void equipWeaponAftercar();
+    void Fire();
+    void _punchBtnClicked();
+    void setisinped(bool value, const ObjectRef& ped);
+
+    // ---- game_manager_cars.cpp: traffic-car swap, spawned cars, brake particles ----
+    void EnterPlayerInCar();
+    void EnterCar();
+    void EnterInNewCar();
+    void EnableCarExitButton();
+    void ExitCar();
+    engine::Routine ExitRoutine();
+    void DisableCar();
+    void hidetrfficcar();
+    void showCurrentCarSpeed();
+    void HideCarAfterDelay();
+    engine::Transform* GetCurrentCar();
+    void PlayerEnteredTrigger(engine::Collider& other);
+    void PlayerExitedTrigger(engine::Collider& other);
+    void SwapTrafficCarToPlayer(KinematicTrafficCar& car);
+    engine::Routine SwapRoutine(engine::Ref<KinematicTrafficCar> car);
+    void setAllDriveCarsFalse();
+    void OnEnterVehicle(engine::Transform& vehicle);
+    void OnExitVehicle();
+    void _showInterAd();
+    engine::Object* GetRandomFreeCar(const engine::Vector3& from, float radius);
+
+    // ---- game_manager_scooters.cpp: scooters and the phone ----
+    void EnterPlayerInScooty();
+    void EnterScooty();
+    void ExitScooty();
+    void HideScootyAfterDelay();
+    engine::Transform* GetCurrentScooty();
+    void OnPlayerSit();
+    void onplayerStand();
+    void _togglePhone();
+    void _selectCarPhone(int index);
+    void _selectScootyPhone(int index);
+    engine::Routine SwapRoutinePhone(int index);
+    engine::Routine SwapRoutinePhoneScooties(int index);
+
+    // ---- game_manager_seats.cpp: benches, chairs and rides ----
+    void _E_buttonClicked();
+    void setCurrentBench(const ObjectRef& bench);
+    void setbenchtonull();
+    void setCurrentChair(const ObjectRef& chair);
+    void setchaironull();
+    void setcurrentjulla(const ObjectRef& julla);
+    void setjullaonull();
+    void setcurrentjulla_swing(const ObjectRef& swing);
+    void setjullaonull_swing();
+    void setcurrentjulla_seesaw(const ObjectRef& seesaw);
+    void setjullaonull_seesaw();
+
+    // ---- game_manager_blocks.cpp: city-block activation ----
+    void AddBlock(int id);
+    void RemoveBlock(int id);
+    void UpdateTraffic();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
