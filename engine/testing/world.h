@@ -42,6 +42,14 @@ public:
     // A root object in the active scene (or a child of parent).
     Object& Create(const std::string& name, Transform* parent = nullptr);
     Scene& scene() { return engine_->activeScene(); }
+    // Builds objects as a scene builder does: creation and enable steps run when fn returns, in
+    // scene order, after every field is set.
+    template <class F>
+    void Build(F&& fn) {
+        engine_->BeginConstruction();
+        fn(engine_->activeScene());
+        engine_->EndConstruction(nullptr);
+    }
 
     void StepFrames(int n = 1, float dt = -1.0f) { engine_->StepFrames(n, dt); }
     void StepSeconds(float seconds, float dt = -1.0f) { engine_->StepSeconds(seconds, dt); }
