@@ -69,7 +69,7 @@ struct NavBuildSettings {
     float minRegionArea = 4.0f;  // islands smaller than this (m^2) are dropped
     float mergeRegionArea = 20.0f;  // regions smaller than this (m^2) merge into neighbours
     float maxEdgeLength = 12.0f;    // longest polygon edge along walls
-    float maxSimplificationError = 1.3f;  // contour error in cells
+    float maxSimplificationError = 1.0f;  // contour error in cells
     float detailSampleDistance = 6.0f;    // height detail sampling, in cells (0: none)
     float detailSampleMaxError = 1.0f;    // height detail error, in cell heights
 };
