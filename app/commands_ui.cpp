@@ -21,6 +21,7 @@ std::string DumpUi(engine::Engine& engine) {
     std::string out = engine::UI::Dump();
     if (auto* in = engine.Find<engine::InputService>())
         for (const auto& line : in->Describe()) out += "input: " + line + "\n";
+    if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 

@@ -15,9 +15,12 @@ void AddOnce(std::vector<Ref<T>>& v, T& a) {
         if (r == &a) return;
     v.emplace_back(a);
 }
+// Removal only clears the handle, so a removal during the step does not shift the list; the
+// step compacts it afterwards.
 template <class T>
 void RemoveFrom(std::vector<Ref<T>>& v, T& a) {
-    std::erase_if(v, [&](const Ref<T>& r) { return !r || r == &a; });
+    for (auto& r : v)
+        if (r == &a) r.reset();
 }
 std::string Counts(const std::map<std::string, int>& m) {
     std::string out;
@@ -38,13 +41,11 @@ void AnimService::Remove(Animation& a) { RemoveFrom(players_, a); }
 
 void AnimService::OnAgents() {
     const float dt = Time::deltaTime();
-    // Over a copy of the handles: event handlers may enable or disable animators.
-    auto animators = animators_;
-    for (auto& r : animators)
-        if (Animator* a = r.get(); a && a->isActiveAndEnabled()) a->Step(dt);
-    auto players = players_;
-    for (auto& r : players)
-        if (Animation* p = r.get(); p && p->isActiveAndEnabled()) p->Step(dt);
+    // By index: event handlers may enable (append) or disable (clear) animators meanwhile.
+    for (size_t i = 0; i < animators_.size(); ++i)
+        if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->Step(dt);
+    for (size_t i = 0; i < players_.size(); ++i)
+        if (Animation* p = players_[i].get(); p && p->isActiveAndEnabled()) p->Step(dt);
     std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
     std::erase_if(players_, [](const Ref<Animation>& r) { return !r; });
 }

@@ -162,6 +162,12 @@ void UIService::Deliver(const Request& r) {
 
 bool UIService::Down(Object& element, const std::string& path, bool record) {
     Ref<Object> keep(element);
+    // The pointer-up goes where it would go now, even if the pointer-down deactivates the element.
+    Ref<Component> upHandler;
+    if (Object* upTarget = NearestHandler<IPointerUpHandler>(element)) {
+        auto handlers = HandlersOn<IPointerUpHandler>(*upTarget, true);
+        if (!handlers.empty()) upHandler = handlers.front();
+    }
     Object* target = NearestHandler<IPointerDownHandler>(element);
     if (target) {
         ++delivered_;
@@ -169,16 +175,10 @@ bool UIService::Down(Object& element, const std::string& path, bool record) {
                                   [&](IPointerDownHandler& h) { h.OnPointerDown(EventFor(element)); });
     }
     if (!keep || !record) return target != nullptr;
-    Object* upTarget = NearestHandler<IPointerUpHandler>(*keep);
     for (const auto& p : pressed_)
-        if (p.element == keep.get()) return target != nullptr;  // already held
-    Press press{path, keep, {}};
-    if (upTarget) {
-        auto handlers = HandlersOn<IPointerUpHandler>(*upTarget, true);
-        if (!handlers.empty()) press.upHandler = handlers.front();
-    }
-    pressed_.push_back(std::move(press));
-    return target != nullptr || upTarget != nullptr;
+        if (p.element == keep.get()) return true;  // already held
+    pressed_.push_back(Press{path, keep, upHandler});
+    return target != nullptr || upHandler;
 }
 
 void UIService::Up(const std::string& path, Object* element) {
