@@ -2,7 +2,8 @@
 // brakes) from the touch controls' axes or a scripted input while enabled, and holds the body
 // upright with a roll-correcting torque. On its first frame it turns its sound off and, unless
 // `isPhoneScooty`, parks the scooter 2 s later (kinematic body, controller disabled) through the
-// named call "ParkBike". SetBikeSound starts the engine sound or stops every sound under the scooter.
+// named call "ParkAtStart", which leaves a scooter alone that has been mounted (sound on) by then.
+// SetBikeSound starts the engine sound or stops every sound under the scooter.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -56,6 +57,8 @@ public:
     void SetBikeSound(bool isOn);
     // Makes the body kinematic and disables this controller (named call "ParkBike").
     void ParkBike();
+    // The start-up park: ParkBike unless the scooter is ridden (its sound is on) by then.
+    void ParkAtStart();
     // "<object name> (MotorbikeController: enabled|disabled, sound on|off, speed N km/h)".
     std::string ToString() const;
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/math/math.h"
+#include "engine/physics/layer_mask.h"
 
 #include <string>
 
@@ -21,7 +22,7 @@ public:
     float minPitch = -20.0f, maxPitch = 60.0f;
     float followSpeed = 12.0f;      // position follow rate per second; <= 0 snaps
     float collisionRadius = 0.2f;
-    int collisionMask = 0;          // layers the camera pulls in for; 0: none
+    engine::LayerMask collisionMask;  // layers the camera pulls in for; empty: none
     std::string lookXAxis = "Mouse X";
     std::string lookYAxis = "Mouse Y";
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/math/math.h"
+#include "engine/physics/layer_mask.h"
 
 #include <optional>
 #include <string>
@@ -26,8 +27,9 @@ public:
     float gravity = 20.0f;         // m/s^2 while not on the ground
     float groundProbe = 1.5f;      // metres below the feet that still count as ground to snap to
     float bodyRadius = 0.3f;       // for the wall sweep
-    int groundMask = -1;           // layers that carry the character
-    int wallMask = -1;             // layers that stop it
+    float stepHeight = 0.4f;       // the wall sweep runs this high, so kerbs and steps are walked over
+    engine::LayerMask groundMask = engine::LayerMask::all();  // layers that carry the character
+    engine::LayerMask wallMask = engine::LayerMask::all();    // layers that stop it
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     std::string speedParameter = "Speed";  // animator float: planar speed in m/s
