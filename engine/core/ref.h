@@ -67,6 +67,7 @@ public:
     }
     bool operator==(std::nullptr_t) const { return !*this; }
     bool operator==(const T* p) const { return p ? (*this && ptr_ == p) : !*this; }
+    bool operator==(const T& o) const { return *this && ptr_ == &o; }
 
     // Raw access for the engine and conversions; the address may be stale.
     T* raw() const { return ptr_; }
