@@ -12,7 +12,9 @@
 // settings().remoteConfigPath (read again at every fetch, so an edit shows at the next one), or
 // the built-in set below when no file is given. A successful fetch is cached on disk: next to the
 // preference file as "<prefsPath>.remote-config.json", else in the outbox folder as
-// "remote-config-cache.json", else in memory only (lost with the engine). A failed fetch serves
+// "remote-config-cache.json", else in memory only (lost with the engine). With a preference
+// store in memory (":memory:..." paths) the outbox folder is preferred, and without one the cache
+// is kept beside that store's image in the process, so it outlives a simulated restart. A failed fetch serves
 // the cache (origin Cached) or, without one, no values at all (origin Default: every getter gives
 // its default). RemoteConfigBackend scripts failures.
 #pragma once

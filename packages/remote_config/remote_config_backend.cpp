@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,16 @@ bool ReadText(const std::string& path, std::string& out) {
     out = ss.str();
     return true;
 }
+
+// A preference store "in memory" (":memory:..." paths, the test fixture's) has no folder to put
+// the cache in; its cache lives in this process-wide map instead, which stands in for the disk:
+// it outlives a simulated restart (a new engine) exactly as the in-memory store's saved image does.
+constexpr const char* kMemoryPrefix = ":memory:";
+std::map<std::string, nlohmann::json>& MemoryDisk() {
+    static std::map<std::string, nlohmann::json> disk;
+    return disk;
+}
+bool IsMemoryPath(const std::string& p) { return p.rfind(kMemoryPrefix, 0) == 0; }
 
 const char* OriginName(ConfigOrigin o) {
     switch (o) {
@@ -65,7 +76,8 @@ std::string RemoteConfigBackend::cachePath() const {
     if (cachePathSet_) return cachePath_;
     auto* e = engine::Engine::currentOrNull();
     if (!e) return {};
-    if (!e->settings().prefsPath.empty()) return e->settings().prefsPath + ".remote-config.json";
+    const std::string& prefs = e->settings().prefsPath;
+    if (!prefs.empty() && (!IsMemoryPath(prefs) || e->settings().outboxDir.empty())) return prefs + ".remote-config.json";
     if (!e->settings().outboxDir.empty())
         return (std::filesystem::path(e->settings().outboxDir) / "remote-config-cache.json").string();
     return {};
@@ -127,7 +139,13 @@ std::optional<nlohmann::json> RemoteConfigBackend::ReadCache() const {
     const std::string path = cachePath();
     if (path.empty()) return memoryCache_;
     std::string text;
-    if (!ReadText(path, text)) return std::nullopt;
+    if (IsMemoryPath(path)) {
+        auto it = MemoryDisk().find(path);
+        if (it == MemoryDisk().end()) return std::nullopt;
+        text = it->second.dump();
+    } else if (!ReadText(path, text)) {
+        return std::nullopt;
+    }
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
         engine::LogWarning("remote config: the cached values are unreadable and are ignored");
@@ -141,6 +159,10 @@ void RemoteConfigBackend::WriteCache(const nlohmann::json& values) {
     const std::string path = cachePath();
     if (path.empty()) return;
     nlohmann::json doc = {{"saved_utc", sdkcommon::UtcNow()}, {"values", values}};
+    if (IsMemoryPath(path)) {
+        MemoryDisk()[path] = std::move(doc);
+        return;
+    }
     // Written beside and renamed over, so a crash never leaves half a cache.
     const std::string tmp = path + ".tmp";
     {
