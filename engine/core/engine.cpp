@@ -501,7 +501,7 @@ void Engine::RunDestroys() {
     if (!timedDestroys_.empty()) {
         std::vector<Timed> keep;
         std::vector<Timed> due;
-        for (auto& t : timedDestroys_) (clock_.time + 1e-9 >= t.due ? due : keep).push_back(t);
+        for (auto& t : timedDestroys_) (clock_.time + kTimeSlack >= t.due ? due : keep).push_back(t);
         timedDestroys_ = std::move(keep);
         for (auto& t : due) {
             if (t.obj) Destroy(*t.obj, 0);

@@ -66,6 +66,10 @@ public:
 
 class Engine {
 public:
+    // Slack of the time tests of waits, delayed calls and timed destroys (seconds). Their delays
+    // are floats: 0.3f is a little above 0.3, so without it a 0.3 s wait would take four 0.1 s frames.
+    static constexpr double kTimeSlack = 1e-5;
+
     explicit Engine(EngineSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;

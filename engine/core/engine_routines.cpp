@@ -106,8 +106,8 @@ bool Engine::RoutineReady(Routine::promise_type& p) {
     const bool laterFrame = clock_.frame > p.suspendFrame;
     switch (p.wait) {
         case K::None: return true;
-        case K::Seconds: return laterFrame && clock_.time + 1e-9 >= p.wakeAt;
-        case K::Realtime: return laterFrame && clock_.unscaledTime + 1e-9 >= p.wakeAt;
+        case K::Seconds: return laterFrame && clock_.time + kTimeSlack >= p.wakeAt;
+        case K::Realtime: return laterFrame && clock_.unscaledTime + kTimeSlack >= p.wakeAt;
         case K::NextFrame: return laterFrame;
         case K::Until: return laterFrame && (!p.predicate || p.predicate());
         case K::While: return laterFrame && (!p.predicate || !p.predicate());
@@ -203,7 +203,7 @@ void Engine::RunInvokes() {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (clock_.frame <= invokes_[i].frame || clock_.time + 1e-9 < invokes_[i].due) continue;
+        if (clock_.frame <= invokes_[i].frame || clock_.time + kTimeSlack < invokes_[i].due) continue;
         Component* target = invokes_[i].target;
         std::string method = invokes_[i].method;
         if (invokes_[i].interval > 0) invokes_[i].due += invokes_[i].interval;

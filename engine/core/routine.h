@@ -141,7 +141,14 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// GCC 12 copies an aggregate or lambda temporary written inside a co_await expression bit for bit
+// and destroys both copies. The awaiters below therefore have constructors (no aggregate), and a
+// condition lambda that captures anything with a destructor (a Ref, a shared_ptr, a string) is
+// named before the wait:  auto ready = [r = target] { return !r; };  co_await WaitUntil(ready);
+// Lambdas capturing only `this`, references, pointers or numbers may be written in place.
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F&& f) : predicate(std::forward<F>(f)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
@@ -153,6 +160,8 @@ struct WaitUntil {
 };
 
 struct WaitWhile {
+    template <class F>
+    explicit WaitWhile(F&& f) : predicate(std::forward<F>(f)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
@@ -165,6 +174,7 @@ struct WaitWhile {
 
 // Waiting for a routine started elsewhere (StartCoroutine's handle).
 struct WaitRoutine {
+    explicit WaitRoutine(RoutineHandle h) : handle(std::move(h)) {}
     RoutineHandle handle;
     bool await_ready() const noexcept { return !handle.running(); }
     void await_suspend(Routine::Handle h) const {
