@@ -71,6 +71,28 @@ TEST(UIElements, ToggleSliderAndScrollEvents) {
     EXPECT_FLOAT_EQ(s.normalizedValue(), 1.0f);
 }
 
+// A one-argument event passes its own value to a dynamic binding and the bound value to a
+// static one.
+TEST(UIElements, DynamicBindingsReceiveTheEventValue) {
+    struct Settings : Behaviour {
+        std::vector<std::string> calls;
+        void SetSound(bool on) { calls.push_back(on ? "sound on" : "sound off"); }
+        void SetVolume(float v) { calls.push_back("volume " + std::to_string(static_cast<int>(v * 10))); }
+        static void Methods(MethodTable& m) {
+            m.add("SetSound", &Settings::SetSound);
+            m.add("SetVolume", &Settings::SetVolume);
+        }
+    };
+    World w;
+    auto& settings = w.Create("Settings").AddComponent<Settings>();
+    auto& toggle = w.Create("SoundToggle").AddComponent<Toggle>();
+    toggle.onValueChanged.AddDynamicPersistentListener(settings, "SetSound");
+    toggle.onValueChanged.AddPersistentListener(settings, "SetVolume", MethodArg(0.5f));
+    toggle.SetIsOn(false);
+    toggle.SetIsOn(true);
+    EXPECT_EQ(settings.calls, (std::vector<std::string>{"sound off", "volume 5", "sound on", "volume 5"}));
+}
+
 TEST(UIElements, DumpShowsWhatAPlayerSees) {
     World w;
     auto& root = w.Create("MenuCanvas");
