@@ -292,8 +292,7 @@ void DumpTree(const Object& o, int depth, std::string& out) {
 
 void FindCanvases(const Object& o, std::string& out) {
     if (o.GetComponent<Canvas>()) {
-        std::string where = o.parentObject() ? " at " + o.path() : "";
-        out += fmt::format("canvas{}{}\n", where, o.activeInHierarchy() || !o.parentObject() ? "" : " (under an inactive parent)");
+        out += o.parentObject() ? "canvas at " + o.path() + "\n" : "canvas\n";
         DumpTree(o, 1, out);
         return;
     }
