@@ -700,7 +700,10 @@ float NavigationService::RemainingDistance(const NavMeshAgent& agent) {
     if (agent.slot_ < 0 || !m.crowd || !m.mesh) return math::Infinity;
     if (agent.requestPending_ || agent.requestFailed_) return math::Infinity;
     if (!agent.hasDestination_) return 0.0f;
-    return m.FullRemaining(agent);
+    // The crowd's look-ahead corners give the answer when they reach the end; else walk the corridor.
+    bool reachesEnd = false;
+    const float near = m.CornerDistance(*m.crowd->getAgent(agent.slot_), reachesEnd);
+    return reachesEnd ? near : m.FullRemaining(agent);
 }
 
 void NavigationService::Sync(NavMeshAgent& agent) {
