@@ -10,6 +10,16 @@
 
 namespace admob {
 
+// Neutral placeholder identifiers for defaults written in code; scene data holds the real units.
+// The stand-in serves any identifier alike.
+namespace placeholder {
+inline constexpr const char* kAppId = "test-app-id";
+inline constexpr const char* kBannerUnit = "test-banner-unit";
+inline constexpr const char* kInterstitialUnit = "test-interstitial-unit";
+inline constexpr const char* kRewardedUnit = "test-rewarded-unit";
+inline constexpr const char* kAppOpenUnit = "test-app-open-unit";
+}  // namespace placeholder
+
 // A request for one load. Every request gets a new id, so a test can tell that each load took a
 // fresh one.
 struct AdRequest {

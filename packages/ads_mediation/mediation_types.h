@@ -7,6 +7,18 @@
 
 namespace mediation {
 
+// Neutral placeholders for scene data and tests. The SDK needs a non-empty key: with an empty one
+// it initialises unconfigured and every load fails with InvalidConfiguration.
+namespace placeholder {
+inline constexpr const char* kSdkKey = "test-sdk-key";
+inline constexpr const char* kBannerUnit = "test-max-banner-unit";
+inline constexpr const char* kBanner2Unit = "test-max-banner2-unit";
+inline constexpr const char* kMRecUnit = "test-max-mrec-unit";
+inline constexpr const char* kInterstitialUnit = "test-max-interstitial-unit";
+inline constexpr const char* kRewardedUnit = "test-max-rewarded-unit";
+inline constexpr const char* kAppOpenUnit = "test-max-app-open-unit";
+}  // namespace placeholder
+
 // The nine places of a banner or a medium rectangle.
 enum class AdViewPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
 using BannerPosition = AdViewPosition;
