@@ -3,6 +3,7 @@
 #include "packages/touch_controls/touch_input.h"
 
 #include "engine/input/input.h"
+#include "engine/ui/ui.h"
 #include "engine/testing/world.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +102,18 @@ TEST(Joystick, DragScalesByRadiusAndReleaseCentres) {
     j.OnDrag({0.0f, 100.0f});
     obj.SetActive(false);  // the on-foot HUD hides when the player gets into a car
     EXPECT_EQ(TouchInput::GetAxis("Vertical"), 0.0f);
+}
+
+TEST(TouchButton, PlayScriptHoldAndReleaseReachItThroughTheUI) {
+    engine::testing::World w;
+    auto& canvas = w.Create("carcanvas");
+    auto& b = w.Create("throttle", &canvas.transform()).AddComponent<TouchButton>();
+    b.buttonName = "Throttle";
+    engine::UI::PointerDown("carcanvas/throttle");
+    w.StepFrames(1);
+    EXPECT_TRUE(b.buttonPressed);
+    EXPECT_TRUE(TouchInput::GetButton("Throttle"));
+    engine::UI::PointerUp("carcanvas/throttle");
+    w.StepFrames(1);
+    EXPECT_FALSE(b.buttonPressed);
 }
