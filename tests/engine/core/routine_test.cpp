@@ -56,7 +56,7 @@ Routine Throws(Frames f) {
 
 class Host : public engine::Behaviour {};
 
-struct Fixture : ::testing::Test {
+struct Routines : ::testing::Test {
     void SetUp() override { Trace().clear(); }
     World w;
     Host& host = w.Create("Host").AddComponent<Host>();
@@ -72,7 +72,7 @@ struct WaitCase {
     uint64_t frame;  // the frame the wait ends in, counted from the start
 };
 
-class RoutineWaits : public Fixture, public ::testing::WithParamInterface<WaitCase> {};
+class RoutineWaits : public Routines, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(RoutineWaits, ScaledSecondsEndOnTheRightFrame) {
     const WaitCase& c = GetParam();
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST_F(Fixture, TimeScaleZeroHoldsScaledWaitsButNotRealtimeOnes) {
+TEST_F(Routines, TimeScaleZeroHoldsScaledWaitsButNotRealtimeOnes) {
     auto scaled = NewFrames(), real = NewFrames();
     host.StartCoroutine(AfterSeconds(0.5f, scaled));
     host.StartCoroutine(AfterRealSeconds(0.5f, real));
@@ -113,7 +113,7 @@ TEST_F(Fixture, TimeScaleZeroHoldsScaledWaitsButNotRealtimeOnes) {
     EXPECT_EQ(*scaled, (std::vector<uint64_t>{25}));
 }
 
-TEST_F(Fixture, ARoutineRunsAtOnceToItsFirstWaitThenOncePerFrame) {
+TEST_F(Routines, ARoutineRunsAtOnceToItsFirstWaitThenOncePerFrame) {
     auto f = NewFrames();
     auto body = [](Frames f) -> Routine {
         Mark(f);  // before StartCoroutine returns
@@ -130,7 +130,7 @@ TEST_F(Fixture, ARoutineRunsAtOnceToItsFirstWaitThenOncePerFrame) {
     EXPECT_FALSE(h.running());
 }
 
-TEST_F(Fixture, ARoutineStartedInUpdateResumesNextFrame) {
+TEST_F(Routines, ARoutineStartedInUpdateResumesNextFrame) {
     auto f = NewFrames();
     Traced& t = w.Create("T").AddComponent<Traced>();
     w.StepFrames(1);
@@ -142,7 +142,7 @@ TEST_F(Fixture, ARoutineStartedInUpdateResumesNextFrame) {
     EXPECT_EQ(*f, (std::vector<uint64_t>{3}));
 }
 
-TEST_F(Fixture, ConditionsArePolledOncePerFrame) {
+TEST_F(Routines, ConditionsArePolledOncePerFrame) {
     auto polls = std::make_shared<int>(0);
     auto open = std::make_shared<bool>(false);
     auto f = NewFrames();
@@ -170,7 +170,7 @@ TEST_F(Fixture, ConditionsArePolledOncePerFrame) {
     EXPECT_EQ(*f, (std::vector<uint64_t>{6, 9}));
 }
 
-TEST_F(Fixture, ANestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
+TEST_F(Routines, ANestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     auto f = NewFrames();
     auto child = [](Frames f) -> Routine {
         Mark(f);
@@ -195,7 +195,7 @@ TEST_F(Fixture, ANestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     EXPECT_FALSE(h.running());
 }
 
-TEST_F(Fixture, WaitingForAnotherRoutineEndsWhenItEndsOrIsStopped) {
+TEST_F(Routines, WaitingForAnotherRoutineEndsWhenItEndsOrIsStopped) {
     auto f = NewFrames(), inner = NewFrames();
     auto waiter = [](RoutineHandle other, Frames f) -> Routine {
         co_await engine::WaitRoutine(other);
@@ -214,7 +214,7 @@ TEST_F(Fixture, WaitingForAnotherRoutineEndsWhenItEndsOrIsStopped) {
     EXPECT_FALSE(empty.running());
 }
 
-TEST_F(Fixture, ATaskResumesTheRoutineOnTheMainThreadWithItsValueOrError) {
+TEST_F(Routines, ATaskResumesTheRoutineOnTheMainThreadWithItsValueOrError) {
     engine::Task<int> ok, bad, done;
     done.Complete(7);
     auto results = std::make_shared<std::vector<std::string>>();
@@ -237,7 +237,7 @@ TEST_F(Fixture, ATaskResumesTheRoutineOnTheMainThreadWithItsValueOrError) {
     EXPECT_EQ(*results, (std::vector<std::string>{"value 7", "value 42", "error no fill"}));
 }
 
-TEST_F(Fixture, StoppingEndsOnlyTheRoutinesAsked) {
+TEST_F(Routines, StoppingEndsOnlyTheRoutinesAsked) {
     auto a = NewFrames(), b = NewFrames();
     auto ha = host.StartCoroutine(Forever(a));
     auto hb = host.StartCoroutine(Forever(b));
@@ -253,7 +253,7 @@ TEST_F(Fixture, StoppingEndsOnlyTheRoutinesAsked) {
     EXPECT_EQ(w.engine().runningRoutineCount(), 0);
 }
 
-TEST_F(Fixture, ARoutineThatStopsItselfRunsNoFurther) {
+TEST_F(Routines, ARoutineThatStopsItselfRunsNoFurther) {
     auto f = NewFrames();
     auto handle = std::make_shared<RoutineHandle>();
     auto body = [](std::shared_ptr<RoutineHandle> self, Frames f) -> Routine {
@@ -269,7 +269,7 @@ TEST_F(Fixture, ARoutineThatStopsItselfRunsNoFurther) {
     EXPECT_FALSE(handle->running());
 }
 
-TEST_F(Fixture, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
+TEST_F(Routines, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
     auto bad = NewFrames(), good = NewFrames();
     auto hb = host.StartCoroutine(Throws(bad));
     host.StartCoroutine(EveryFrame(3, good));
@@ -292,7 +292,7 @@ TEST_F(Fixture, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
     EXPECT_EQ(w.log().CountLevel(engine::LogLevel::Error), 2);
 }
 
-TEST_F(Fixture, AnInactiveObjectStartsNothing) {
+TEST_F(Routines, AnInactiveObjectStartsNothing) {
     auto f = NewFrames();
     host.object().SetActive(false);
     auto body = [](Frames f) -> Routine {
