@@ -13,6 +13,7 @@ std::string FormatArg::Text(std::string_view spec, const CultureInfo& c) const {
         const CultureInfo& c;
         std::string operator()(const Signed& s) const { return FormatInteger(s.v, spec, c, s.bits); }
         std::string operator()(uint64_t v) const { return FormatUnsigned(v, spec, c); }
+        std::string operator()(char v) const { return std::string(1, v); }
         std::string operator()(float v) const { return FormatNumber(v, spec, c); }
         std::string operator()(double v) const { return FormatNumber(v, spec, c); }
         std::string operator()(bool v) const { return ToString(v); }

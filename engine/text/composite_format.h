@@ -2,7 +2,7 @@
 //
 //   engine::text::Format("[{0}] vel:{1:F3} {2}", name, speed, true)  ->  "[npc] vel:1.250 True"
 //
-// Arguments: integers, float, double, bool ("True"/"False"), text. Numbers use the format after
+// Arguments: integers, float, double, bool ("True"/"False"), a char, text. Numbers use the format after
 // the colon (see number_format.h) or their default text. These use the invariant culture, so
 // log lines always show '.' as the decimal point; pass a culture to format for a reader.
 // A malformed item or an index without an argument is copied as it stands (no exception).
@@ -22,7 +22,7 @@ namespace engine::text {
 class FormatArg {
 public:
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
+        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
     FormatArg(T v) {
         if constexpr (std::is_signed_v<T>) value_ = Signed{static_cast<int64_t>(v), static_cast<int>(sizeof(T) * 8)};
         else value_ = static_cast<uint64_t>(v);
@@ -30,6 +30,7 @@ public:
     template <class T>
         requires std::same_as<T, bool>
     FormatArg(T v) : value_(v) {}
+    FormatArg(char c) : value_(c) {}
     FormatArg(float v) : value_(v) {}
     FormatArg(double v) : value_(v) {}
     FormatArg(const char* s) : value_(std::string_view(s ? s : "")) {}
@@ -44,7 +45,7 @@ private:
         int64_t v;
         int bits;
     };
-    std::variant<Signed, uint64_t, float, double, bool, std::string_view> value_;
+    std::variant<Signed, uint64_t, char, float, double, bool, std::string_view> value_;
 };
 
 std::string FormatArgs(const CultureInfo& culture, std::string_view format, std::span<const FormatArg> args);

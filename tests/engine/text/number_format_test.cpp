@@ -143,6 +143,7 @@ TEST(CompositeFormat, ItemsFormatsAndEscapes) {
     EXPECT_EQ(Format("{{{0}}}", 7), "{7}");
     EXPECT_EQ(Format("[{0,5}|{1,-4}]", 42, "ab"), "[   42|ab  ]");
     EXPECT_EQ(Format("no items"), "no items");
+    EXPECT_EQ(Format("{0}{1}", 'x', static_cast<unsigned char>(7)), "x7");
 }
 
 TEST(CompositeFormat, DecimalPointIsAlwaysAPointUnlessACultureIsGiven) {
