@@ -3,6 +3,7 @@
 #include "packages/touch_controls/touch_input.h"
 
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 
 #include <cmath>
 
@@ -23,7 +24,17 @@ void ThirdPersonCamera::SetOrbit(float yawDegrees, float pitchDegrees) {
 
 engine::Vector3 ThirdPersonCamera::Goal(const engine::Vector3& pivot) const {
     const engine::Quaternion q = engine::math::Euler(pitch_, yaw_, 0.0f);
-    return pivot + q * engine::Vector3(rightOffset, 0.0f, -distance);
+    const engine::Vector3 goal = pivot + q * engine::Vector3(rightOffset, 0.0f, -distance);
+    if (collisionMask.empty()) return goal;
+    // Pull in in front of a wall between the pivot and the goal.
+    const engine::Vector3 offset = goal - pivot;
+    const float dist = engine::math::Magnitude(offset);
+    if (dist <= 1e-4f) return goal;
+    engine::RaycastHit hit;
+    if (!engine::Physics::SphereCast(pivot, collisionRadius, offset / dist, hit, dist, collisionMask,
+                                     engine::QueryTriggerInteraction::Ignore))
+        return goal;
+    return pivot + offset / dist * hit.distance;
 }
 
 void ThirdPersonCamera::Snap() {

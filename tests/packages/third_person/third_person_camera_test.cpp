@@ -2,6 +2,7 @@
 
 #include "packages/touch_controls/touch_input.h"
 
+#include "engine/physics/box_collider.h"
 #include "engine/testing/world.h"
 
 #include <gtest/gtest.h>
@@ -73,4 +74,21 @@ TEST(ThirdPersonCamera, FollowsAWalkingTargetAndIgnoresAnEmptyOne) {
     r.player.transform().SetPosition({100, 0, 0});
     r.w.StepFrames(5);
     ExpectNear(r.cam.transform().position(), {3, r.cam.height, 7 - r.cam.distance}, 0.01f);
+}
+
+TEST(ThirdPersonCamera, PullsInInFrontOfAWallBehindThePlayer) {
+    Rig r;
+    auto& wall = r.w.Create("Wall");
+    wall.AddComponent<engine::BoxCollider>().SetSize({10, 10, 0.5f});
+    wall.transform().SetPosition({0, 0, -2});  // between the player and the camera's goal 4 m back
+    r.cam.collisionMask = engine::LayerMask::all();
+    r.cam.SetOrbit(0.0f, 0.0f);
+    r.w.StepFrames(1);
+    const float z = r.cam.transform().position().z;
+    EXPECT_GT(z, -1.75f - 0.01f) << "in front of the wall's face";
+    EXPECT_LT(z, -1.0f);
+
+    r.cam.collisionMask = engine::LayerMask::none();
+    r.w.StepFrames(1);
+    EXPECT_NEAR(r.cam.transform().position().z, -r.cam.distance, 1e-3f);
 }
