@@ -129,6 +129,11 @@ private:
                     continue;
                 }
                 TweenCore& c = *it.tween;
+                if (it.length <= 0) {
+                    // An instant tween is set when the play head crosses it, like a callback.
+                    if ((it.start > a && it.start <= b) || (includeStart && it.start == a)) c.GotoLocal(0, true, quiet);
+                    continue;
+                }
                 if (b < it.start && !c.started) continue;
                 const double local = std::clamp(b - it.start, 0.0, it.length);
                 if (c.started && local == c.localPosition()) continue;
@@ -144,6 +149,10 @@ private:
                 continue;
             }
             TweenCore& c = *it.tween;
+            if (it.length <= 0) {
+                if ((it.start < a && it.start >= b) || (includeStart && it.start == a)) c.GotoLocal(0, false, quiet);
+                continue;
+            }
             if (!c.started) continue;
             const double local = std::clamp(b - it.start, 0.0, it.length);
             if (local == c.localPosition()) continue;

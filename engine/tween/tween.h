@@ -18,6 +18,7 @@
 #include "engine/tween/tween_target.h"
 #include "engine/tween/value_tween.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <type_traits>

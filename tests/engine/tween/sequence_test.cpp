@@ -171,6 +171,19 @@ TEST_F(SequenceFixture, PlayBackwardsOnAFreshSequenceRunsEndToStart) {
     EXPECT_FALSE(seq.IsActive());
 }
 
+TEST_F(SequenceFixture, InstantTweensAreSetWhenCrossedAndRewoundOnRestart) {
+    a = 5.0f;
+    Sequence seq = Sequence::Create().AppendInterval(0.5f).Append(To(a, 9.0f, 0.0f)).AppendInterval(0.5f).SetLoops(2);
+    StepTo(0.4f);
+    EXPECT_FLOAT_EQ(a, 5.0f);
+    StepTo(0.6f);
+    EXPECT_FLOAT_EQ(a, 9.0f);
+    StepTo(1.2f);  // the second loop rewound it to its start value
+    EXPECT_FLOAT_EQ(a, 5.0f);
+    StepTo(1.6f);
+    EXPECT_FLOAT_EQ(a, 9.0f);
+}
+
 struct Holder : engine::Component {
     float v = 0;
 };
