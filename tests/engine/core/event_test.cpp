@@ -96,6 +96,7 @@ TEST_F(Events, AHandlerMayDestroyAnotherListener) {
     OnHit.add(&b, &Listener::Hit);
     a.during = [this](Listener&, int) { engine::Destroy(b.object()); };
     OnHit.raise(1);
+    a.during = nullptr;
     w.StepFrames(1);  // b unsubscribes in OnDestroy
     OnHit.raise(2);
     EXPECT_EQ(a.got, (std::vector<int>{1, 2}));
