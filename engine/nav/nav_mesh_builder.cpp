@@ -320,6 +320,8 @@ unsigned char* BuildNavTile(const NavMeshData::Impl& m, int tx, int tz, const st
     }
     chf.reset();
     cset.reset();
+    // Recast lifts its height-detail vertices by one cell height; put them back on the surface.
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch;
 
     // Detour polygons carry our area id; their flags carry its mask bit for the query filters.
     for (int i = 0; i < pmesh->npolys; ++i) {

@@ -64,7 +64,7 @@ struct NavBuildSettings {
     float agentMaxClimb = 0.4f;  // highest step walked up or down, >= 0
     float agentMaxSlope = 45.0f; // steepest walkable slope, [0, 90)
     float cellSize = 0.3f;       // horizontal voxel size, > 0; smaller is finer and slower
-    float cellHeight = 0.1f;     // vertical voxel size, > 0
+    float cellHeight = 0.05f;    // vertical voxel size, > 0; surfaces read back up to this high
     int tileSize = 64;           // tile side in cells, [16, 512]; obstacles rebuild whole tiles
     float minRegionArea = 4.0f;  // islands smaller than this (m^2) are dropped
     float mergeRegionArea = 20.0f;  // regions smaller than this (m^2) merge into neighbours
