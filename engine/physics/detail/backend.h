@@ -1,0 +1,307 @@
+// Engine-internal: the Bullet side of the physics world. Included only by engine/physics sources;
+// game code never sees these types.
+//
+// Layout: every Rigidbody is one btRigidBody whose shape is a compound of the solid colliders
+// attached to it (children placed relative to the centre of mass, so moving the centre of mass
+// moves the solver's centre). A static collider is its own btCollisionObject; so is a trigger
+// collider of a body (a kinematic object that follows the body). Each Bullet object's user
+// pointer is a HostInfo, each leaf shape's user pointer its ColliderState.
+//
+// Ownership: a Collider owns its ColliderState, a Rigidbody its BodyState, each owning its Bullet
+// objects. The WorldImpl owns the Bullet world and lists the states registered with it; a state
+// unregisters when its component dies, and the world detaches every state still registered when
+// it shuts down first.
+#pragma once
+
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/shapes.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class WheelCollider;
+}
+
+namespace engine::detail {
+
+struct BodyState;
+struct ColliderState;
+struct WorldImpl;
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btTransform TransformPose(const Transform& t) { return Pose(t.position(), t.rotation()); }
+inline bool SameFrame(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+    return btFabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+inline int LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? static_cast<int>(1u << static_cast<unsigned>(layer)) : 0;
+}
+
+constexpr int kMagic = 0x43475048;
+
+enum class HostKind { Static, BodyTrigger, Body };
+
+// User data of every Bullet collision object we create.
+struct HostInfo {
+    int magic = kMagic;
+    HostKind kind = HostKind::Static;
+    ColliderState* collider = nullptr;  // Static and BodyTrigger hosts
+    BodyState* body = nullptr;          // Body hosts, and the owner body of a BodyTrigger host
+};
+
+HostInfo* HostOf(const btCollisionObject* o);
+ColliderState* StateOfShape(const btCollisionShape* s);
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    WorldImpl* world = nullptr;
+    uint64_t id = 0;
+    uint32_t slot = 0;
+    uint32_t epoch = 0;  // bumped whenever the collider leaves, joins or changes side
+    bool inWorld = false;
+    bool trigger = false;
+    int layer = 0;
+    size_t listIndex = 0;
+
+    // Geometry: parts scaled by the transform, in the collider's rigid frame.
+    Vector3 scale{1.0f};
+    std::vector<ShapePart> parts;
+    std::vector<std::unique_ptr<btCollisionShape>> leaves;  // one per part
+    std::vector<btTransform> leafLocal;                     // part frame in the collider frame
+    std::unique_ptr<btCompoundShape> ownCompound;           // own host's shape when needed
+
+    // Host.
+    std::unique_ptr<btCollisionObject> object;  // static or body-trigger host
+    HostInfo host;
+    BodyState* body = nullptr;
+    btTransform frameInBody = btTransform::getIdentity();  // collider frame in the body object's frame
+    uint64_t signature = 0;
+
+    ~ColliderState();
+    // The collider's rigid frame in world space (where the simulation holds it).
+    btTransform WorldFrame() const;
+    ShapePart WorldPart(int i) const;
+    bool HasBody() const { return body != nullptr; }
+};
+
+struct BodyState {
+    Rigidbody* owner = nullptr;
+    WorldImpl* world = nullptr;
+    uint64_t id = 0;
+    bool inWorld = false;
+    size_t listIndex = 0;
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> ghostShape;
+    std::unique_ptr<btRigidBody> rb;
+    HostInfo host;
+    std::vector<ColliderState*> colliders;   // attached, ordered by id
+    std::vector<ColliderState*> childOwner;  // compound child -> collider
+    bool ghost = true;                       // no solid collider: pairs with nothing
+    Vector3 com{0.0f};
+    Vector3 inertia{1.0f};
+    int layerBits = 0, collideMask = 0;
+    uint64_t signature = 0;
+
+    // Accumulated until the next step.
+    Vector3 force{0.0f}, torque{0.0f}, dv{0.0f}, angularImpulse{0.0f}, dw{0.0f}, angularAccel{0.0f};
+    bool accumulated = false;
+    std::optional<Vector3> movePosition;
+    std::optional<Quaternion> moveRotation;
+    bool kinematicMoved = false;
+    bool vehicle = false;  // has wheel colliders this step (gravity then comes in the wheel sub-steps)
+    btTransform lastWritten = btTransform::getIdentity();
+
+    ~BodyState();
+    // The body object's pose (the btRigidBody sits at its centre of mass).
+    btTransform ObjectPose() const;
+    void SetObjectPose(const btTransform& pose, bool keepInterpolation);
+    bool Dynamic() const { return owner && !owner->isKinematic(); }
+};
+
+// Ray and sweep candidate filter.
+struct QueryFilter {
+    LayerMask mask = LayerMask::all();
+    bool hitTriggers = true;
+    const BodyState* excludeBody = nullptr;
+};
+
+// A touching pair found in a step (a < b by id).
+struct PairRecord {
+    uint64_t idA = 0, idB = 0;
+    uint32_t slotA = 0, slotB = 0;
+    uint32_t epochA = 0, epochB = 0;
+    bool trigger = false;
+    int contactBegin = 0, contactCount = 0;
+};
+
+// A contact seen from side A: normal from B towards A.
+struct RawContact {
+    Vector3 point{0.0f};
+    Vector3 normal{0.0f};
+    float separation = 0.0f;
+    float impulse = 0.0f;
+};
+
+class OverlapFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct WorldImpl {
+    WorldImpl();
+    ~WorldImpl();
+
+    // Membership (called from the components' enable, disable and destroy hooks).
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void UnregisterCollider(ColliderState& s);
+    void ColliderShapeChanged(Collider& c);
+    void ColliderTriggerChanged(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void UnregisterBody(BodyState& b);
+    void BodyMassChanged(BodyState& b);
+    void BodyKinematicChanged(BodyState& b);
+    void BodyFlagsChanged(BodyState& b);
+    void AddWheel(WheelCollider& w);
+    void RemoveWheel(WheelCollider& w);
+
+    // The step.
+    void Step(float dt);
+    void SyncTransforms();
+
+    // Queries.
+    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f, RaycastHit* hit);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& dir, float maxDistance, const QueryFilter& f,
+                    RaycastHit* hit);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& f, bool firstOnly);
+    ColliderState* WheelRay(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
+                            float& distance, Vector3& point, Vector3& normal);
+
+    // Layer matrix.
+    bool LayersCollide(int a, int b) const;
+    uint32_t CollideMask(int layer) const;
+    void SetIgnore(int a, int b, bool ignore);
+
+    // Helpers shared with the wheel model.
+    ColliderState* Resolve(const btCollisionObject* o, int childIndex) const;
+    ColliderState* SlotState(uint32_t slot, uint64_t id) const;
+    BodyState* NearestBodyOf(const Object& o) const;
+    bool PairValid(const ColliderState& a, const ColliderState& b) const;
+    void EnsureAabbs();
+
+    // Bullet.
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    OverlapFilter filter;
+
+    // Registries.
+    std::vector<ColliderState*> slots;  // every registered state by slot (null when free)
+    std::vector<uint32_t> freeSlots;
+    std::vector<ColliderState*> colliders;   // in the world
+    std::vector<BodyState*> registeredBodies;
+    std::vector<BodyState*> bodies;  // in the world
+    std::vector<WheelCollider*> wheels;
+    uint64_t nextId = 1;
+    uint64_t wheelStamp = 0;
+
+    // Settings.
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers = true;
+    std::array<uint32_t, 32> ignore{};  // bit j of ignore[i]: layers i and j do not collide
+    bool matrixDirty = false;
+
+    // State of the step.
+    uint64_t steps = 0;
+    bool aabbsStale = false;
+    std::vector<PairRecord> previous;
+    std::vector<PairRecord> current;
+    std::vector<RawContact> contacts;
+    std::unordered_map<uint64_t, int> pairIndex;
+    std::vector<const btCollisionObject*> candidates;
+    std::vector<int> contactOwner;
+    std::vector<RawContact> groupedContacts;
+    std::vector<int> enters, stays;
+    std::vector<PairRecord> exits;
+    std::vector<std::pair<uint32_t, uint64_t>> wokenStatics;  // (slot, id) of statics moved this step
+    struct WheelEntry {
+        uint64_t bodyId;
+        uint64_t wheelId;
+        WheelCollider* wheel;
+        BodyState* body;
+    };
+    std::vector<WheelEntry> wheelOrder;
+    std::vector<WheelCollider*> wheelGroup;
+    Collision scratch;
+
+private:
+    void Register(ColliderState& s);
+    void AttachCollider(ColliderState& s);
+    void DetachCollider(ColliderState& s);
+    void BuildShape(ColliderState& s);
+    void MakeStaticHost(ColliderState& s, bool bodyTrigger);
+    void DestroyOwnHost(ColliderState& s);
+    void RebuildBody(BodyState& b);
+    void ReAddBody(BodyState& b);
+    void ApplyBodyFlags(BodyState& b);
+    void Rehome(ColliderState& s);
+    BodyState* NearestBody(const Collider& c) const { return NearestBodyOf(c.object()); }
+    void ListRemoveCollider(ColliderState& s);
+    void ListRemoveBody(BodyState& b);
+    void UpdateTriggerHosts(BodyState& b);
+    void RecordSignatures(BodyState& b);
+
+    void SyncPass();
+    void SyncBody(BodyState& b);
+    void SyncCollider(ColliderState& s);
+    void LayerChanged(ColliderState& s);
+    void ReAddObject(ColliderState& s);
+    void ApplyMatrix();
+    void GroupWheels();
+    void ApplyForces(float dt);
+    void RunWheels(float dt);
+    void WriteBack();
+    void GatherPairs();
+    void Deliver();
+    void DeliverPair(const PairRecord& r, int phase);
+    void DeliverSide(const PairRecord& r, bool sideA, int phase);
+    void FillCollision(const PairRecord& r, const ColliderState& self, const ColliderState& other, bool sideA, bool exit);
+    bool EventValid(const PairRecord& r) const;
+    bool SideAwake(const PairRecord& r) const;
+
+    template <class Fn>
+    void ForCandidates(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, Fn&& fn);
+    bool Accepts(const ColliderState& s, const QueryFilter& f) const;
+    void FillHit(const ColliderState& s, const Vector3& point, const Vector3& normal, float distance, RaycastHit& out) const;
+};
+
+// The wheel model of one vehicle for one step (engine/physics/wheels/vehicle_step.cpp).
+struct VehicleStep {
+    static void Run(WorldImpl& world, BodyState& body, std::vector<WheelCollider*>& wheels, float dt);
+    static void Idle(WorldImpl& world, WheelCollider& w, BodyState* body, float dt);
+};
+
+uint64_t TransformSignature(const Transform& t);
+
+}  // namespace engine::detail

@@ -1,0 +1,290 @@
+// Scene queries: Bullet's broadphase finds the candidate objects, the exact tests of shapes.h give
+// the answer (so hit points are exact and a ray that starts inside a shape skips it).
+#include "engine/physics/detail/backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+
+constexpr float kMaxQueryDistance = 100000.0f;
+
+struct RayCollector : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Ray direction and length checked and normalised; false when the query can hit nothing.
+bool PrepareRay(const Vector3& direction, float& maxDistance, const QueryFilter& f, Vector3& dir) {
+    if (f.mask.empty()) return false;
+    dir = math::Normalized(direction);
+    if (math::SqrMagnitude(dir) == 0.0f) return false;
+    if (!(maxDistance > 0.0f)) return false;  // also NaN
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    return true;
+}
+
+bool Better(float t, uint64_t id, float bestT, uint64_t bestId, bool haveBest) {
+    if (!haveBest) return true;
+    return t < bestT || (t == bestT && id < bestId);
+}
+
+}  // namespace
+
+bool WorldImpl::Accepts(const ColliderState& s, const QueryFilter& f) const {
+    if (!s.inWorld || !f.mask.Contains(s.layer)) return false;
+    if (s.trigger && !f.hitTriggers) return false;
+    if (f.excludeBody && s.body == f.excludeBody) return false;
+    return true;
+}
+
+template <class Fn>
+void WorldImpl::ForCandidates(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, Fn&& fn) {
+    EnsureAabbs();
+    std::vector<const btCollisionObject*> found;
+    found.swap(candidates);  // reuse the buffer; a query never runs inside another
+    found.clear();
+    RayCollector cb;
+    cb.out = &found;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    btVector3 rd = ToBt(dir);
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = rd[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rd[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+    }
+    cb.m_lambda_max = rd.dot(to - from);
+    btVector3 grow(inflate, inflate, inflate);
+    broadphase->rayTest(from, to, cb, -grow, grow);
+    for (const btCollisionObject* o : found) {
+        const HostInfo* h = HostOf(o);
+        if (!h) continue;
+        if (h->kind != HostKind::Body) {
+            if (h->collider) fn(*h->collider);
+            continue;
+        }
+        for (ColliderState* s : h->body->colliders)
+            if (!s->trigger) fn(*s);
+    }
+    found.swap(candidates);
+}
+
+void WorldImpl::FillHit(const ColliderState& s, const Vector3& point, const Vector3& normal, float distance,
+                        RaycastHit& out) const {
+    out.collider = Ref<Collider>(s.owner);
+    out.point = point;
+    out.normal = normal;
+    out.distance = distance;
+    out.rigidbody = s.body ? Ref<Rigidbody>(s.body->owner) : Ref<Rigidbody>();
+    out.transform = Ref<Transform>(s.body ? &s.body->owner->transform() : &s.owner->transform());
+}
+
+namespace {
+
+// Nearest hit of one collider's parts, in world space.
+bool RayCollider(const ColliderState& s, const Vector3& origin, const Vector3& dir, float maxDistance, float& t,
+                 Vector3& normal) {
+    btTransform frame = s.WorldFrame();
+    Quaternion rot = FromBt(frame.getRotation());
+    Quaternion inv = math::Inverse(rot);
+    Vector3 o = inv * (origin - FromBt(frame.getOrigin()));
+    Vector3 d = inv * dir;
+    bool hit = false;
+    float best = maxDistance;
+    Vector3 bestNormal(0.0f);
+    for (const ShapePart& p : s.parts) {
+        float tc = 0;
+        Vector3 n(0.0f);
+        if (shapes::Ray(p, o, d, best, tc, n) && (!hit || tc < best)) {
+            best = tc;
+            bestNormal = n;
+            hit = true;
+        }
+    }
+    if (!hit) return false;
+    t = best;
+    normal = rot * bestNormal;
+    return true;
+}
+
+bool SweepCollider(const ColliderState& s, const Vector3& origin, float radius, const Vector3& dir, float maxDistance,
+                   float& t, Vector3& point, Vector3& normal) {
+    btTransform frame = s.WorldFrame();
+    Quaternion rot = FromBt(frame.getRotation());
+    Vector3 pos = FromBt(frame.getOrigin());
+    Quaternion inv = math::Inverse(rot);
+    Vector3 o = inv * (origin - pos);
+    Vector3 d = inv * dir;
+    // A sweep whose start sphere touches any part of this collider (box sets: that box) skips it.
+    bool hit = false;
+    float best = maxDistance;
+    Vector3 bp(0.0f), bn(0.0f);
+    for (const ShapePart& p : s.parts) {
+        float tc = 0;
+        Vector3 pc(0.0f), nc(0.0f);
+        if (shapes::SphereSweep(p, o, radius, d, best, tc, pc, nc) && (!hit || tc < best)) {
+            best = tc;
+            bp = pc;
+            bn = nc;
+            hit = true;
+        }
+    }
+    if (!hit) return false;
+    t = best;
+    point = pos + rot * bp;
+    normal = rot * bn;
+    return true;
+}
+
+}  // namespace
+
+bool WorldImpl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& f,
+                        RaycastHit* hit) {
+    Vector3 dir;
+    if (!PrepareRay(direction, maxDistance, f, dir)) return false;
+    const ColliderState* best = nullptr;
+    float bestT = maxDistance;
+    Vector3 bestN(0.0f);
+    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s) {
+        if (!Accepts(s, f)) return;
+        float t = 0;
+        Vector3 n(0.0f);
+        if (!RayCollider(s, origin, dir, bestT, t, n)) return;
+        if (!Better(t, s.id, bestT, best ? best->id : 0, best != nullptr)) return;
+        best = &s;
+        bestT = t;
+        bestN = n;
+    });
+    if (!best) return false;
+    if (hit) FillHit(*best, origin + dir * bestT, bestN, bestT, *hit);
+    return true;
+}
+
+ColliderState* WorldImpl::WheelRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                   const QueryFilter& f, float& distance, Vector3& point, Vector3& normal) {
+    Vector3 dir;
+    if (!PrepareRay(direction, maxDistance, f, dir)) return nullptr;
+    ColliderState* best = nullptr;
+    float bestT = maxDistance;
+    Vector3 bestN(0.0f);
+    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s) {
+        if (!Accepts(s, f)) return;
+        float t = 0;
+        Vector3 n(0.0f);
+        if (!RayCollider(s, origin, dir, bestT, t, n)) return;
+        if (!Better(t, s.id, bestT, best ? best->id : 0, best != nullptr)) return;
+        best = &s;
+        bestT = t;
+        bestN = n;
+    });
+    if (!best) return nullptr;
+    distance = bestT;
+    point = origin + dir * bestT;
+    normal = bestN;
+    return best;
+}
+
+std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                              const QueryFilter& f) {
+    std::vector<RaycastHit> out;
+    Vector3 dir;
+    if (!PrepareRay(direction, maxDistance, f, dir)) return out;
+    struct Found {
+        const ColliderState* s;
+        float t;
+        Vector3 n;
+    };
+    std::vector<Found> found;
+    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s) {
+        if (!Accepts(s, f)) return;
+        float t = 0;
+        Vector3 n(0.0f);
+        if (RayCollider(s, origin, dir, maxDistance, t, n)) found.push_back({&s, t, n});
+    });
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.t != b.t ? a.t < b.t : a.s->id < b.s->id;
+    });
+    out.resize(found.size());
+    for (size_t i = 0; i < found.size(); ++i) FillHit(*found[i].s, origin + dir * found[i].t, found[i].n, found[i].t, out[i]);
+    return out;
+}
+
+bool WorldImpl::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                           const QueryFilter& f, RaycastHit* hit) {
+    Vector3 dir;
+    if (!PrepareRay(direction, maxDistance, f, dir)) return false;
+    if (!(radius >= 0.0f)) return false;
+    const ColliderState* best = nullptr;
+    float bestT = maxDistance;
+    Vector3 bestP(0.0f), bestN(0.0f);
+    ForCandidates(origin, dir, maxDistance, radius, [&](ColliderState& s) {
+        if (!Accepts(s, f)) return;
+        float t = 0;
+        Vector3 p(0.0f), n(0.0f);
+        if (!SweepCollider(s, origin, radius, dir, bestT, t, p, n)) return;
+        if (!Better(t, s.id, bestT, best ? best->id : 0, best != nullptr)) return;
+        best = &s;
+        bestT = t;
+        bestP = p;
+        bestN = n;
+    });
+    if (!best) return false;
+    if (hit) FillHit(*best, bestP, bestN, bestT, *hit);
+    return true;
+}
+
+std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& center, float radius, const QueryFilter& f,
+                                                bool firstOnly) {
+    std::vector<Collider*> out;
+    if (f.mask.empty() || !(radius >= 0.0f) || !std::isfinite(radius)) return out;
+    EnsureAabbs();
+    std::vector<const btCollisionObject*> found;
+    found.swap(candidates);
+    found.clear();
+    AabbCollector cb;
+    cb.out = &found;
+    btVector3 c = ToBt(center), r(radius, radius, radius);
+    broadphase->aabbTest(c - r, c + r, cb);
+    std::vector<const ColliderState*> hits;
+    auto test = [&](const ColliderState& s) {
+        if (!Accepts(s, f)) return;
+        btTransform frame = s.WorldFrame();
+        Vector3 local = math::Inverse(FromBt(frame.getRotation())) * (center - FromBt(frame.getOrigin()));
+        for (const ShapePart& p : s.parts) {
+            if (shapes::Distance(p, local) <= radius) {
+                hits.push_back(&s);
+                return;
+            }
+        }
+    };
+    for (const btCollisionObject* o : found) {
+        const HostInfo* h = HostOf(o);
+        if (!h) continue;
+        if (h->kind != HostKind::Body) {
+            if (h->collider) test(*h->collider);
+        } else {
+            for (ColliderState* s : h->body->colliders)
+                if (!s->trigger) test(*s);
+        }
+    }
+    found.swap(candidates);
+    std::sort(hits.begin(), hits.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    if (firstOnly && hits.size() > 1) hits.resize(1);
+    for (const ColliderState* s : hits) out.push_back(s->owner);
+    return out;
+}
+
+}  // namespace engine::detail

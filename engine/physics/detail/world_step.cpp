@@ -1,0 +1,422 @@
+// One physics step: sync from transforms, forces, wheels, the Bullet step, write-back, then the
+// trigger and collision reports of the step.
+#include "engine/physics/detail/backend.h"
+
+#include "engine/core/guard.h"
+#include "engine/core/log.h"
+#include "engine/physics/wheels/wheel_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+
+constexpr float kCollisionSlop = 0.01f;  // contact distance still counted as touching between solids
+constexpr float kTriggerSlop = 0.0f;     // triggers report real overlaps only
+constexpr int kMaxContactsPerPair = 8;
+
+enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
+
+bool PairLess(const PairRecord& x, const PairRecord& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
+
+btVector3 ProjectFrozen(const BodyState& b, const btVector3& w) {
+    RigidbodyConstraints c = b.owner->constraints();
+    if (!HasFlag(c, RigidbodyConstraints::FreezeRotation)) return w;
+    const btMatrix3x3& r = b.rb->getWorldTransform().getBasis();
+    btVector3 local = r.transpose() * w;
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationX)) local.setX(0);
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationY)) local.setY(0);
+    if (HasFlag(c, RigidbodyConstraints::FreezeRotationZ)) local.setZ(0);
+    return r * local;
+}
+
+void ClearAccumulators(BodyState& b) {
+    b.force = b.torque = b.dv = b.angularImpulse = b.dw = b.angularAccel = Vector3(0.0f);
+    b.accumulated = false;
+}
+
+}  // namespace
+
+void WorldImpl::Step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    ++steps;
+    if (matrixDirty) ApplyMatrix();
+    SyncPass();
+    GroupWheels();
+    ApplyForces(dt);
+    RunWheels(dt);
+    world->stepSimulation(dt, 0, dt);
+    aabbsStale = true;
+    WriteBack();
+    GatherPairs();
+    Deliver();
+}
+
+void WorldImpl::SyncTransforms() {
+    if (matrixDirty) ApplyMatrix();
+    SyncPass();
+    aabbsStale = true;
+    EnsureAabbs();
+}
+
+// ---- sync ----
+
+void WorldImpl::SyncPass() {
+    for (auto [slot, id] : wokenStatics) {
+        ColliderState* s = SlotState(slot, id);
+        if (s && s->object && !s->body) s->object->forceActivationState(ISLAND_SLEEPING);
+    }
+    wokenStatics.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
+    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+}
+
+void WorldImpl::SyncBody(BodyState& b) {
+    Transform& t = b.owner->transform();
+    uint64_t sig = TransformSignature(t);
+    bool teleport = sig != b.signature;
+    if (!teleport && !b.movePosition && !b.moveRotation) return;
+    bool kinematic = b.owner->isKinematic();
+    btTransform pose = b.ObjectPose();
+    if (teleport) {
+        pose = TransformPose(t);
+        b.SetObjectPose(pose, false);
+        b.signature = sig;
+    }
+    if (b.movePosition || b.moveRotation) {
+        if (b.movePosition) pose.setOrigin(ToBt(*b.movePosition));
+        if (b.moveRotation) pose.setRotation(ToBt(math::Normalize(*b.moveRotation)));
+        b.SetObjectPose(pose, kinematic);
+        b.kinematicMoved = kinematic;
+        b.movePosition.reset();
+        b.moveRotation.reset();
+    }
+    if (!kinematic) b.rb->activate(true);
+    UpdateTriggerHosts(b);
+    aabbsStale = true;
+}
+
+void WorldImpl::SyncCollider(ColliderState& s) {
+    if (s.owner->object().layer != s.layer) LayerChanged(s);
+    Transform& t = s.owner->transform();
+    uint64_t sig = TransformSignature(t);
+    if (sig == s.signature) return;
+    s.signature = sig;
+    aabbsStale = true;
+    BodyState* nearest = NearestBody(*s.owner);
+    if (nearest != s.body) {
+        Rehome(s);
+        return;
+    }
+    Vector3 scale = glm::abs(t.lossyScale());
+    bool rescale = !math::Approximately(scale, s.scale, 1e-6f);
+    if (s.body) {
+        btTransform frame = TransformPose(s.body->owner->transform()).inverse() * TransformPose(t);
+        if (!rescale && SameFrame(frame, s.frameInBody)) return;
+        DetachCollider(s);
+        s.scale = scale;
+        BuildShape(s);
+        AttachCollider(s);
+        return;
+    }
+    if (rescale) {
+        DestroyOwnHost(s);
+        s.scale = scale;
+        BuildShape(s);
+        MakeStaticHost(s, false);
+    } else if (s.object) {
+        s.object->setWorldTransform(TransformPose(t));
+        world->updateSingleAabb(s.object.get());
+    }
+    if (s.object) {
+        // Awake for one step so bodies asleep against it notice the move.
+        s.object->forceActivationState(ACTIVE_TAG);
+        wokenStatics.push_back({s.slot, s.id});
+    }
+}
+
+void WorldImpl::ReAddObject(ColliderState& s) {
+    if (!s.object) return;
+    if (s.object->getBroadphaseHandle()) world->removeCollisionObject(s.object.get());
+    world->addCollisionObject(s.object.get(), LayerBit(s.layer), static_cast<int>(CollideMask(s.layer)));
+}
+
+void WorldImpl::LayerChanged(ColliderState& s) {
+    s.layer = s.owner->object().layer;
+    if (s.object) {
+        ReAddObject(s);
+    } else if (s.body) {
+        RebuildBody(*s.body);
+        ReAddBody(*s.body);
+    }
+    aabbsStale = true;
+}
+
+void WorldImpl::ApplyMatrix() {
+    matrixDirty = false;
+    for (BodyState* b : bodies) {
+        RebuildBody(*b);
+        ReAddBody(*b);
+    }
+    for (ColliderState* s : colliders) ReAddObject(*s);
+    aabbsStale = true;
+}
+
+// ---- forces and wheels ----
+
+void WorldImpl::GroupWheels() {
+    for (BodyState* b : bodies) b->vehicle = false;
+    wheelOrder.clear();
+    for (WheelCollider* w : wheels) {
+        BodyState* b = NearestBodyOf(w->object());
+        wheelOrder.push_back({b ? b->id : 0, w->id_, w, b});
+        if (b && b->Dynamic()) b->vehicle = true;
+    }
+    std::sort(wheelOrder.begin(), wheelOrder.end(), [](const WheelEntry& x, const WheelEntry& y) {
+        return x.bodyId != y.bodyId ? x.bodyId < y.bodyId : x.wheelId < y.wheelId;
+    });
+}
+
+void WorldImpl::ApplyForces(float dt) {
+    for (BodyState* bp : bodies) {
+        BodyState& b = *bp;
+        Rigidbody& o = *b.owner;
+        btRigidBody& rb = *b.rb;
+        if (!b.Dynamic()) {
+            ClearAccumulators(b);
+            continue;
+        }
+        if (b.accumulated) rb.activate(true);
+        if (!rb.isActive()) continue;
+        btVector3 v = rb.getLinearVelocity();
+        btVector3 w = rb.getAngularVelocity();
+        if (b.accumulated) {
+            v += ToBt(b.force * (dt / o.mass()) + b.dv);
+            w += rb.getInvInertiaTensorWorld() * ToBt(b.torque * dt + b.angularImpulse);
+            w += ToBt(b.dw + b.angularAccel * dt);
+            ClearAccumulators(b);
+        }
+        if (o.useGravity() && !b.vehicle) v += ToBt(gravity * dt);
+        v = v * rb.getLinearFactor();
+        w = ProjectFrozen(b, w);
+        v /= 1.0f + dt * o.drag();
+        w /= 1.0f + dt * o.angularDrag();
+        rb.setLinearVelocity(v);
+        rb.setAngularVelocity(w);
+    }
+}
+
+void WorldImpl::RunWheels(float dt) {
+    size_t i = 0;
+    while (i < wheelOrder.size()) {
+        BodyState* b = wheelOrder[i].body;
+        wheelGroup.clear();
+        size_t j = i;
+        while (j < wheelOrder.size() && wheelOrder[j].body == b) wheelGroup.push_back(wheelOrder[j++].wheel);
+        if (b && b->Dynamic()) {
+            VehicleStep::Run(*this, *b, wheelGroup, dt);
+            b->rb->setAngularVelocity(ProjectFrozen(*b, b->rb->getAngularVelocity()));
+        } else {
+            for (WheelCollider* w : wheelGroup) VehicleStep::Idle(*this, *w, b, dt);
+        }
+        i = j;
+    }
+}
+
+// ---- write-back ----
+
+void WorldImpl::WriteBack() {
+    for (BodyState* bp : bodies) {
+        BodyState& b = *bp;
+        bool kinematic = b.owner->isKinematic();
+        if (kinematic && !b.kinematicMoved) continue;
+        b.kinematicMoved = false;
+        btTransform pose = b.ObjectPose();
+        if (!kinematic && pose == b.lastWritten) continue;
+        b.lastWritten = pose;
+        b.owner->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        UpdateTriggerHosts(b);
+        RecordSignatures(b);
+    }
+}
+
+// ---- reports ----
+
+void WorldImpl::GatherPairs() {
+    current.clear();
+    contacts.clear();
+    contactOwner.clear();
+    pairIndex.clear();
+    int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            ColliderState* c0 = Resolve(o0, p.m_index0);
+            ColliderState* c1 = Resolve(o1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool trigger = c0->trigger || c1->trigger;
+            if (p.getDistance() > (trigger ? kTriggerSlop : kCollisionSlop)) continue;
+            if (!PairValid(*c0, *c1)) continue;
+            bool swap = c1->id < c0->id;
+            ColliderState* a = swap ? c1 : c0;
+            ColliderState* b = swap ? c0 : c1;
+            uint64_t key = (a->id << 32) | (b->id & 0xFFFFFFFFull);
+            auto [it, inserted] = pairIndex.try_emplace(key, static_cast<int>(current.size()));
+            if (inserted) {
+                PairRecord r;
+                r.idA = a->id;
+                r.idB = b->id;
+                r.slotA = a->slot;
+                r.slotB = b->slot;
+                r.epochA = a->epoch;
+                r.epochB = b->epoch;
+                r.trigger = trigger;
+                current.push_back(r);
+            }
+            PairRecord& r = current[static_cast<size_t>(it->second)];
+            if (r.idA != a->id || r.idB != b->id) continue;
+            if (trigger || r.contactCount >= kMaxContactsPerPair) continue;
+            ++r.contactCount;
+            RawContact rc;
+            rc.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            rc.normal = FromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);  // towards side A
+            rc.separation = p.getDistance();
+            rc.impulse = p.getAppliedImpulse();
+            contacts.push_back(rc);
+            contactOwner.push_back(it->second);
+        }
+    }
+    // Group the contacts by pair, then order the pairs by the colliders' creation.
+    int begin = 0;
+    for (PairRecord& r : current) {
+        r.contactBegin = begin;
+        begin += r.contactCount;
+        r.contactCount = 0;
+    }
+    groupedContacts.resize(contacts.size());
+    for (size_t k = 0; k < contacts.size(); ++k) {
+        PairRecord& r = current[static_cast<size_t>(contactOwner[k])];
+        groupedContacts[static_cast<size_t>(r.contactBegin + r.contactCount++)] = contacts[k];
+    }
+    contacts.swap(groupedContacts);
+    std::sort(current.begin(), current.end(), PairLess);
+}
+
+bool WorldImpl::EventValid(const PairRecord& r) const {
+    const ColliderState* a = SlotState(r.slotA, r.idA);
+    const ColliderState* b = SlotState(r.slotB, r.idB);
+    return a && b && a->inWorld && b->inWorld && a->epoch == r.epochA && b->epoch == r.epochB;
+}
+
+bool WorldImpl::SideAwake(const PairRecord& r) const {
+    auto awake = [](const ColliderState* s) {
+        return s && s->body && (s->body->owner->isKinematic() || s->body->rb->isActive());
+    };
+    return awake(SlotState(r.slotA, r.idA)) || awake(SlotState(r.slotB, r.idB));
+}
+
+void WorldImpl::Deliver() {
+    enters.clear();
+    stays.clear();
+    exits.clear();
+    size_t i = 0, j = 0;
+    while (i < previous.size() || j < current.size()) {
+        if (j >= current.size() || (i < previous.size() && PairLess(previous[i], current[j]))) {
+            const PairRecord& p = previous[i++];
+            const ColliderState* a = SlotState(p.slotA, p.idA);
+            const ColliderState* b = SlotState(p.slotB, p.idB);
+            // A side that left, joined again or changed body since: dropped without an exit.
+            if (a && b && a->epoch == p.epochA && b->epoch == p.epochB && PairValid(*a, *b)) exits.push_back(p);
+        } else if (i >= previous.size() || PairLess(current[j], previous[i])) {
+            enters.push_back(static_cast<int>(j++));
+        } else {
+            const PairRecord& p = previous[i++];
+            const PairRecord& c = current[j];
+            bool same = p.epochA == c.epochA && p.epochB == c.epochB && p.trigger == c.trigger;
+            (same ? stays : enters).push_back(static_cast<int>(j++));
+        }
+    }
+    previous.swap(current);  // this step's pairs are the next step's previous ones
+    for (int k : enters) DeliverPair(previous[static_cast<size_t>(k)], kEnter);
+    for (int k : stays) {
+        const PairRecord& r = previous[static_cast<size_t>(k)];
+        if (!r.trigger && !SideAwake(r)) continue;
+        DeliverPair(r, kStay);
+    }
+    for (const PairRecord& r : exits) DeliverPair(r, kExit);
+}
+
+void WorldImpl::DeliverPair(const PairRecord& r, int phase) {
+    if (!EventValid(r)) return;
+    DeliverSide(r, true, phase);
+    if (!EventValid(r)) return;
+    DeliverSide(r, false, phase);
+}
+
+void WorldImpl::FillCollision(const PairRecord& r, const ColliderState& self, const ColliderState& other, bool sideA,
+                              bool exit) {
+    Collision& c = scratch;
+    c.collider = Ref<Collider>(other.owner);
+    c.thisCollider = Ref<Collider>(self.owner);
+    c.rigidbody = other.body ? Ref<Rigidbody>(other.body->owner) : Ref<Rigidbody>();
+    c.gameObject = Ref<Object>(&other.owner->object());
+    c.transform = Ref<Transform>(other.body ? &other.body->owner->transform() : &other.owner->transform());
+    auto velocity = [](const ColliderState& s) {
+        return s.body && s.body->rb ? FromBt(s.body->rb->getLinearVelocity()) : Vector3(0.0f);
+    };
+    c.relativeVelocity = velocity(self) - velocity(other);
+    c.impulse = Vector3(0.0f);
+    c.contacts.clear();
+    if (exit) return;
+    for (int k = 0; k < r.contactCount; ++k) {
+        const RawContact& rc = contacts[static_cast<size_t>(r.contactBegin + k)];
+        Vector3 n = sideA ? rc.normal : -rc.normal;
+        c.contacts.push_back({rc.point, n, rc.separation, c.thisCollider, c.collider});
+        c.impulse += n * rc.impulse;
+    }
+}
+
+void WorldImpl::DeliverSide(const PairRecord& r, bool sideA, int phase) {
+    ColliderState* self = SlotState(sideA ? r.slotA : r.slotB, sideA ? r.idA : r.idB);
+    ColliderState* other = SlotState(sideA ? r.slotB : r.slotA, sideA ? r.idB : r.idA);
+    if (!self || !other) return;
+    Object* receivers[2] = {&self->owner->object(), self->body ? &self->body->owner->object() : nullptr};
+    if (receivers[1] == receivers[0]) receivers[1] = nullptr;
+    if (!r.trigger) FillCollision(r, *self, *other, sideA, phase == kExit);
+    static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    for (Object* o : receivers) {
+        if (!o) continue;
+        for (size_t k = 0;; ++k) {
+            // Anything may have changed in the last callback: look everything up again.
+            if (!EventValid(r)) return;
+            if (!o->activeInHierarchy() || k >= o->components().size()) break;
+            Component* c = o->components()[k].get();
+            if (!c->awoken()) continue;
+            ColliderState* otherNow = SlotState(sideA ? r.slotB : r.slotA, sideA ? r.idB : r.idA);
+            Collider& oc = *otherNow->owner;
+            if (r.trigger) {
+                GuardCall(c, kTriggerNames[phase], [&] {
+                    if (phase == kEnter) c->OnTriggerEnter(oc);
+                    else if (phase == kStay) c->OnTriggerStay(oc);
+                    else c->OnTriggerExit(oc);
+                });
+            } else {
+                GuardCall(c, kCollisionNames[phase], [&] {
+                    if (phase == kEnter) c->OnCollisionEnter(scratch);
+                    else if (phase == kStay) c->OnCollisionStay(scratch);
+                    else c->OnCollisionExit(scratch);
+                });
+            }
+        }
+    }
+}
+
+}  // namespace engine::detail

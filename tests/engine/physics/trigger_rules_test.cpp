@@ -1,0 +1,307 @@
+// The trigger rule end to end on the real engine: enter, stay and exit per pair after each physics
+// step, to both sides; deactivating, disabling or destroying either side drops the pair without an
+// exit; activating again inside gives a fresh enter at the next step; no reports within one body
+// or between two static colliders; triggers pair with triggers; the layer matrix applies.
+#include "physics_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace engine;
+using physics_test::EventLog;
+using physics_test::Record;
+
+namespace {
+
+// A static trigger box "Zone" (4 m) at the origin and a kinematic sphere "Visitor" 10 m away.
+struct Rig {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    Object* zone = nullptr;
+    Object* visitor = nullptr;
+    BoxCollider* zoneBox = nullptr;
+    SphereCollider* ball = nullptr;
+    Rigidbody* body = nullptr;
+
+    Rig() {
+        zone = &w.Create("Zone");
+        zoneBox = &zone->AddComponent<BoxCollider>();
+        zoneBox->SetSize({4, 4, 4});
+        zoneBox->SetIsTrigger(true);
+        Record(*zone, log);
+        visitor = &w.Create("Visitor");
+        visitor->transform().SetPosition({10, 0, 0});
+        ball = &visitor->AddComponent<SphereCollider>();
+        body = &visitor->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        Record(*visitor, log);
+    }
+    void Inside() { visitor->transform().SetPosition({0, 0, 0}); }
+    void Outside() { visitor->transform().SetPosition({10, 0, 0}); }
+    std::string Step() {
+        w.StepFrames(1);
+        return log.Take();
+    }
+};
+
+const std::string kEnter = "Zone enter Visitor; Visitor enter Zone";
+const std::string kStay = "Zone stay Visitor; Visitor stay Zone";
+const std::string kExit = "Zone exit Visitor; Visitor exit Zone";
+
+struct Case {
+    const char* name;
+    std::function<void(Rig&)> setup;
+    // Per step: an action before the step, and the reports expected from it.
+    std::vector<std::pair<std::function<void(Rig&)>, std::string>> steps;
+};
+
+void Nothing(Rig&) {}
+
+}  // namespace
+
+TEST(TriggerRules, Table) {
+    const std::vector<Case> cases = {
+        {"enter, stay every step, exit", Nothing,
+         {{Nothing, ""}, {[](Rig& r) { r.Inside(); }, kEnter}, {Nothing, kStay}, {Nothing, kStay},
+          {[](Rig& r) { r.Outside(); }, kExit}, {Nothing, ""}}},
+        {"deactivate inside: no exit; activate again inside: fresh enter", [](Rig& r) { r.Inside(); },
+         {{Nothing, kEnter}, {[](Rig& r) { r.visitor->SetActive(false); }, ""}, {Nothing, ""},
+          {[](Rig& r) { r.visitor->SetActive(true); }, kEnter}, {Nothing, kStay}}},
+        {"deactivate and activate between two steps: a fresh enter", [](Rig& r) { r.Inside(); },
+         {{Nothing, kEnter},
+          {[](Rig& r) {
+               r.visitor->SetActive(false);
+               r.visitor->SetActive(true);
+           },
+           kEnter}}},
+        {"deactivate the trigger's side inside", [](Rig& r) { r.Inside(); },
+         {{Nothing, kEnter}, {[](Rig& r) { r.zone->SetActive(false); }, ""},
+          {[](Rig& r) { r.zone->SetActive(true); }, kEnter}}},
+        {"disable the collider inside, enable again", [](Rig& r) { r.Inside(); },
+         {{Nothing, kEnter}, {[](Rig& r) { r.ball->SetEnabled(false); }, ""},
+          {[](Rig& r) { r.ball->SetEnabled(true); }, kEnter}}},
+        {"disable the trigger collider inside", [](Rig& r) { r.Inside(); },
+         {{Nothing, kEnter}, {[](Rig& r) { r.zoneBox->SetEnabled(false); }, ""}, {Nothing, ""}}},
+        {"leave while disabled: no exit, none later", [](Rig& r) { r.Inside(); },
+         {{Nothing, kEnter},
+          {[](Rig& r) {
+               r.ball->SetEnabled(false);
+               r.Outside();
+           },
+           ""},
+          {[](Rig& r) { r.ball->SetEnabled(true); }, ""}}},
+        {"destroy inside: no exit", [](Rig& r) { r.Inside(); },
+         {{Nothing, kEnter}, {[](Rig& r) { Destroy(*r.visitor); }, "Zone stay Visitor; Visitor stay Zone"}, {Nothing, ""},
+          {Nothing, ""}}},
+        {"trigger against trigger", [](Rig& r) { r.ball->SetIsTrigger(true); },
+         {{[](Rig& r) { r.Inside(); }, kEnter}, {Nothing, kStay}}},
+        {"two static colliders never pair", [](Rig& r) { Destroy(*r.body); },
+         {{Nothing, ""}, {[](Rig& r) { r.Inside(); }, ""}, {Nothing, ""}}},
+        {"ignored layers never pair",
+         [](Rig& r) {
+             r.visitor->layer = 8;
+             Physics::IgnoreLayerCollision(0, 8);
+         },
+         {{[](Rig& r) { r.Inside(); }, ""}, {Nothing, ""}}},
+        {"ignoring the layers while inside drops the pair without an exit", [](Rig& r) { r.Inside(); },
+         {{Nothing, kEnter}, {[](Rig& r) { r.visitor->layer = 8; Physics::IgnoreLayerCollision(0, 8); }, ""},
+          {[](Rig& r) { Physics::IgnoreLayerCollision(0, 8, false); }, kEnter}}},
+        {"a body added at run time to a static collider inside", [](Rig& r) { Destroy(*r.body); },
+         {{Nothing, ""}, {[](Rig& r) { r.Inside(); }, ""},
+          {[](Rig& r) { r.visitor->AddComponent<Rigidbody>().SetIsKinematic(true); }, kEnter}}},
+        {"a dynamic body falling through the trigger",
+         [](Rig& r) {
+             r.body->SetIsKinematic(false);
+             r.visitor->transform().SetPosition({0, 2.6f, 0});
+             r.body->SetVelocity({0, -10, 0});
+         },
+         {{Nothing, ""}, {Nothing, kEnter}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        c.setup(r);
+        int i = 0;
+        for (const auto& [action, expected] : c.steps) {
+            SCOPED_TRACE("step " + std::to_string(i++));
+            action(r);
+            EXPECT_EQ(r.Step(), expected);
+        }
+    }
+}
+
+TEST(TriggerRules, ChildColliderReportsToItsObjectAndToTheBodysObject) {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    auto& zone = w.Create("Zone");
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({4, 4, 4});
+    box.SetIsTrigger(true);
+    auto& car = w.Create("Car");
+    car.transform().SetPosition({10, 0, 0});
+    car.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Record(car, log, false);
+    auto& bumper = w.Create("Bumper", &car.transform());
+    auto& sensor = bumper.AddComponent<SphereCollider>();
+    Record(bumper, log, false);
+    // The body's own colliders never pair with each other, even when they overlap.
+    auto& hull = car.AddComponent<BoxCollider>();
+    hull.SetSize({2, 2, 2});
+    w.StepFrames(1);
+    EXPECT_EQ(log.Take(), "");
+    EXPECT_EQ(sensor.attachedRigidbody(), car.GetComponent<Rigidbody>());
+
+    car.transform().SetPosition({0, 0, 0});
+    w.StepFrames(1);
+    // Zone pairs with the sensor and with the hull; the sensor's report reaches its own object and the body's.
+    EXPECT_EQ(log.Take(), "Bumper enter Zone; Car enter Zone; Car enter Zone");
+}
+
+namespace {
+// Deactivates or destroys something from inside a report.
+class Saboteur : public Behaviour {
+public:
+    Ref<Object> victim;
+    bool destroy = false;
+    int enters = 0;
+    void OnTriggerEnter(Collider&) override {
+        ++enters;
+        if (!victim) return;
+        if (destroy) engine::Destroy(*victim);
+        else victim->SetActive(false);
+    }
+};
+}  // namespace
+
+TEST(TriggerRules, ACallbackThatDeactivatesTheOtherSideStopsThatPairsReports) {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    auto& zone = w.Create("Zone");
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({4, 4, 4});
+    box.SetIsTrigger(true);
+    Record(zone, log);
+    auto& saboteur = zone.AddComponent<Saboteur>();
+    auto make = [&](const char* name, float z) -> Object& {
+        auto& o = w.Create(name);
+        o.transform().SetPosition({0, 0, z});
+        o.AddComponent<SphereCollider>().SetRadius(0.3f);
+        o.AddComponent<Rigidbody>().SetIsKinematic(true);
+        Record(o, log);
+        return o;
+    };
+    Object& first = make("First", -1);
+    make("Second", 1);
+    saboteur.victim = first;
+    w.StepFrames(1);
+    // The zone's own side runs first and switches First off: First hears nothing; Second is untouched.
+    EXPECT_EQ(log.Take(), "Zone enter First; Zone enter Second; Second enter Zone");
+    EXPECT_FALSE(first.activeSelf());
+    w.StepFrames(2);
+    EXPECT_EQ(log.Take(), "Zone stay Second; Second stay Zone; Zone stay Second; Second stay Zone");
+}
+
+TEST(TriggerRules, ACallbackThatDestroysItsOwnObjectIsSafe) {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    auto& zone = w.Create("Zone");
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({4, 4, 4});
+    box.SetIsTrigger(true);
+    Record(zone, log, false);
+    auto& bullet = w.Create("Bullet");
+    bullet.AddComponent<SphereCollider>().SetRadius(0.1f);
+    bullet.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& s = bullet.AddComponent<Saboteur>();
+    s.victim = bullet;
+    s.destroy = true;
+    Record(bullet, log, false);
+    w.StepFrames(3);
+    EXPECT_EQ(s.enters, 1);
+    EXPECT_EQ(log.Take(), "Zone enter Bullet; Bullet enter Zone");
+    EXPECT_EQ(Find("Bullet"), nullptr);
+}
+
+TEST(TriggerRules, ReportsReachDisabledComponentsSoTheyCanEnableThemselves) {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    auto& zone = w.Create("Zone");
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetIsTrigger(true);
+    auto& r = Record(zone, log, false);
+    r.SetEnabled(false);
+    auto& v = w.Create("Visitor");
+    v.AddComponent<SphereCollider>();
+    v.AddComponent<Rigidbody>().SetIsKinematic(true);
+    w.StepFrames(1);
+    EXPECT_EQ(log.Take(), "Zone enter Visitor");
+}
+
+TEST(CollisionReports, EnterStayExitBetweenABodyAndTheGround) {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    auto& ground = w.Create("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    Record(ground, log, false);
+    auto& crate = w.Create("Crate");
+    crate.transform().SetPosition({0, 0.6f, 0});
+    crate.AddComponent<BoxCollider>();
+    auto& rb = crate.AddComponent<Rigidbody>();
+    rb.SetMass(10);
+    auto& rec = Record(crate, log, false);
+    w.StepFrames(1);
+    EXPECT_EQ(log.Take(), "");
+    w.StepFrames(20);
+    EXPECT_EQ(log.Take(), "Ground hit Crate; Crate hit Ground");
+
+    // The collision record from the crate's side.
+    struct Probe : Behaviour {
+        Collision last;
+        int stays = 0;
+        void OnCollisionStay(const Collision& c) override {
+            last = c;
+            ++stays;
+        }
+    };
+    auto& probe = crate.AddComponent<Probe>();
+    w.StepFrames(1);
+    ASSERT_EQ(probe.stays, 1);
+    EXPECT_EQ(probe.last.collider.get(), ground.GetComponent<BoxCollider>());
+    EXPECT_EQ(probe.last.gameObject.get(), &ground);
+    EXPECT_FALSE(probe.last.rigidbody);
+    ASSERT_GT(probe.last.contactCount(), 0);
+    for (const ContactPoint& p : probe.last.contacts) {
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f);  // from the ground towards the crate
+        EXPECT_NEAR(p.point.y, 0.0f, 0.02f);
+    }
+    EXPECT_GT(probe.last.impulse.y, 0.0f);
+
+    rec.stays = false;
+    rb.SetVelocity({0, 8, 0});
+    w.StepFrames(5);
+    EXPECT_EQ(log.Take(), "Ground part Crate; Crate part Ground");
+}
+
+TEST(CollisionReports, KinematicAgainstStaticReportsCollisions) {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    auto& wall = w.Create("Wall");
+    wall.AddComponent<BoxCollider>().SetSize({1, 4, 4});
+    auto& walker = w.Create("Walker");
+    walker.transform().SetPosition({3, 0, 0});
+    auto& capsule = walker.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.4f);
+    capsule.SetHeight(1.8f);
+    walker.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Record(walker, log, false);
+    w.StepFrames(1);
+    EXPECT_EQ(log.Take(), "");
+    walker.transform().SetPosition({0.8f, 0, 0});
+    w.StepFrames(1);
+    EXPECT_EQ(log.Take(), "Walker hit Wall");
+    walker.transform().SetPosition({3, 0, 0});
+    w.StepFrames(1);
+    EXPECT_EQ(log.Take(), "Walker part Wall");
+}
