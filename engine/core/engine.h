@@ -25,7 +25,8 @@ struct EngineSettings {
     float frameDt = 1.0f / 60.0f;  // default frame length of StepFrames
     float fixedDt = 0.02f;
     int maxFixedStepsPerFrame = 8;
-    // Preferences: in memory when prefsPath is empty.
+    // Preferences: a SQLite file; "" keeps them in memory only, ":memory:NAME" in a process-wide
+    // image (see engine/prefs/prefs_store.h).
     std::string prefsPath;
     std::string culture = "en-US";
     int systemMemoryMB = 4096;
