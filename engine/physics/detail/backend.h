@@ -125,7 +125,9 @@ struct BodyState {
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
     bool kinematicMoved = false;
-    bool vehicle = false;  // has wheel colliders this step (gravity then comes in the wheel sub-steps)
+    bool vehicle = false;
+    float ccdRadius = 0.0f;  // > 0: swept against solids after each step (continuous detection)
+    btVector3 ccdFrom{0, 0, 0};  // has wheel colliders this step (gravity then comes in the wheel sub-steps)
     btTransform lastWritten = btTransform::getIdentity();
 
     ~BodyState();
@@ -281,6 +283,7 @@ private:
     void GroupWheels();
     void ApplyForces(float dt);
     void RunWheels(float dt);
+    void SweepContinuous();
     void WriteBack();
     void GatherPairs();
     void Deliver();

@@ -661,9 +661,9 @@ void WorldImpl::ApplyBodyFlags(BodyState& b) {
             first = false;
         }
     }
+    // Bullet's own sweep skips compound shapes, so continuous detection is ours (SweepContinuous).
     bool ccd = o.collisionDetectionMode() != CollisionDetectionMode::Discrete && minExtent > 0.0f;
-    rb.setCcdMotionThreshold(ccd ? minExtent * 0.5f : 0.0f);
-    rb.setCcdSweptSphereRadius(ccd ? minExtent * 0.4f : 0.0f);
+    b.ccdRadius = ccd ? minExtent : 0.0f;
 }
 
 void WorldImpl::ReAddBody(BodyState& b) {

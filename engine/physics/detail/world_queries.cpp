@@ -59,14 +59,17 @@ void WorldImpl::ForCandidates(const Vector3& origin, const Vector3& dir, float m
     found.clear();
     RayCollector cb;
     cb.out = &found;
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    // The broadphase gets a little slack: its box test is strict at the ends and the faces,
+    // and the exact tests below apply the real limits.
+    constexpr float kSlack = 1e-3f;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * (maxDistance + kSlack));
     btVector3 rd = ToBt(dir);
     for (int i = 0; i < 3; ++i) {
         cb.m_rayDirectionInverse[i] = rd[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rd[i];
         cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
     }
     cb.m_lambda_max = rd.dot(to - from);
-    btVector3 grow(inflate, inflate, inflate);
+    btVector3 grow(inflate + kSlack, inflate + kSlack, inflate + kSlack);
     broadphase->rayTest(from, to, cb, -grow, grow);
     for (const btCollisionObject* o : found) {
         const HostInfo* h = HostOf(o);
@@ -255,7 +258,8 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& center, float rad
     found.clear();
     AabbCollector cb;
     cb.out = &found;
-    btVector3 c = ToBt(center), r(radius, radius, radius);
+    float slack = radius + 1e-3f;
+    btVector3 c = ToBt(center), r(slack, slack, slack);
     broadphase->aabbTest(c - r, c + r, cb);
     std::vector<const ColliderState*> hits;
     auto test = [&](const ColliderState& s) {

@@ -47,8 +47,11 @@ void WorldImpl::Step(float dt) {
     GroupWheels();
     ApplyForces(dt);
     RunWheels(dt);
+    for (BodyState* b : bodies)
+        if (b->ccdRadius > 0.0f) b->ccdFrom = b->rb->getCenterOfMassPosition();
     world->stepSimulation(dt, 0, dt);
     aabbsStale = true;
+    SweepContinuous();
     WriteBack();
     GatherPairs();
     Deliver();
@@ -226,6 +229,29 @@ void WorldImpl::RunWheels(float dt) {
 }
 
 // ---- write-back ----
+
+void WorldImpl::SweepContinuous() {
+    for (BodyState* bp : bodies) {
+        BodyState& b = *bp;
+        if (b.ccdRadius <= 0.0f || !b.Dynamic() || !b.rb->isActive()) continue;
+        btVector3 to = b.rb->getCenterOfMassPosition();
+        btVector3 motion = to - b.ccdFrom;
+        float length = motion.length();
+        if (length <= b.ccdRadius * 0.5f) continue;
+        QueryFilter f;
+        f.mask = LayerMask(static_cast<uint32_t>(b.collideMask));
+        f.hitTriggers = false;
+        f.excludeBody = &b;
+        RaycastHit hit;
+        Vector3 dir = FromBt(motion / length);
+        if (!SphereCast(FromBt(b.ccdFrom), b.ccdRadius, dir, length, f, &hit)) continue;
+        // Stop where the sweep first touches; the next step's contact takes the velocity.
+        btTransform t = b.rb->getWorldTransform();
+        t.setOrigin(b.ccdFrom + ToBt(dir) * std::max(0.0f, hit.distance - 1e-3f));
+        b.rb->setWorldTransform(t);
+        b.rb->setInterpolationWorldTransform(t);
+    }
+}
 
 void WorldImpl::WriteBack() {
     for (BodyState* bp : bodies) {
