@@ -17,6 +17,7 @@ constexpr float kPi = engine::math::kPi;
 // Torque per unit of throttle and of accelerationMultiplier.
 constexpr float kTorquePerMultiplier = 50.0f;
 constexpr float kDecelerateInterval = 0.1f;
+constexpr float kRestSpeed = 0.25f;  // m/s below which the coasting slow-down stops the car
 
 bool Held(const engine::Ref<TouchInput>& b) { return b && b->buttonPressed; }
 
@@ -81,10 +82,7 @@ void CarController::HandleTouchInput() {
     if (handbrake) Handbrake();
     else if (isTractionLocked) RecoverTraction();
     if (!forward && !reverse) ThrottleOff();
-    if (!forward && !reverse && !handbrake && !deceleratingCar_) {
-        InvokeRepeating("DecelerateCar", 0.0f, kDecelerateInterval);
-        deceleratingCar_ = true;
-    }
+    if (!forward && !reverse && !handbrake) StartDecelerating();
     if (!left && !right && steeringAxis != 0.0f) ResetSteeringAngle();
 }
 
@@ -102,11 +100,15 @@ void CarController::HandleKeyboardInput() {
     if (handbrake) Handbrake();
     else if (isTractionLocked) RecoverTraction();
     if (v == 0.0f) ThrottleOff();
-    if (v == 0.0f && !handbrake && !deceleratingCar_) {
-        InvokeRepeating("DecelerateCar", 0.0f, kDecelerateInterval);
-        deceleratingCar_ = true;
-    }
+    if (v == 0.0f && !handbrake) StartDecelerating();
     if (h == 0.0f && steeringAxis != 0.0f) ResetSteeringAngle();
+}
+
+void CarController::StartDecelerating() {
+    // A car at rest has nothing to slow down; starting the call there would only repeat it.
+    if (deceleratingCar_ || !carRigidbody || engine::math::Magnitude(carRigidbody->velocity()) < kRestSpeed) return;
+    InvokeRepeating("DecelerateCar", 0.0f, kDecelerateInterval);
+    deceleratingCar_ = true;
 }
 
 void CarController::SetMotorAll(float torque) {
@@ -154,7 +156,7 @@ void CarController::DecelerateCar() {
     SetMotorAll(0.0f);
     if (!carRigidbody) return;
     const engine::Vector3 v = carRigidbody->velocity() * (1.0f / (1.0f + 0.025f * decelerationMultiplier));
-    if (engine::math::Magnitude(v) < 0.25f) {
+    if (engine::math::Magnitude(v) < kRestSpeed) {
         carRigidbody->SetVelocity(engine::Vector3(0.0f));
         CancelInvoke("DecelerateCar");
         deceleratingCar_ = false;
@@ -206,7 +208,13 @@ void CarController::ResetSteeringAngle() {
     if (steeringAxis < 0.0f) steeringAxis = std::min(0.0f, steeringAxis + step);
     else if (steeringAxis > 0.0f) steeringAxis = std::max(0.0f, steeringAxis - step);
     if (std::fabs(steeringAxis) < 0.05f) steeringAxis = 0.0f;
-    ApplySteer();
+    if (steeringAxis != 0.0f) {
+        ApplySteer();
+        return;
+    }
+    // Centred: the wheels straighten at once, as no later reset step will follow.
+    for (auto* w : {&frontLeftCollider, &frontRightCollider})
+        if (*w) (*w)->SetSteerAngle(0.0f);
 }
 
 void CarController::ApplySteer() {

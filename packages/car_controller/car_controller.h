@@ -84,12 +84,12 @@ protected:
 private:
     void HandleTouchInput();
     void HandleKeyboardInput();
+    void StartDecelerating();
     void ApplySteer();
     void SetDriftGrip(float factor);
 
     bool controlsReady_ = false;
     bool deceleratingCar_ = false;
-    float driftingAxis_ = 0.0f;
     float baseSidewaysStiffness_[4] = {1, 1, 1, 1};
 };
 

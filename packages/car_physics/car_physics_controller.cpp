@@ -100,6 +100,7 @@ void CarPhysicsController::ApplyDrive(const Inputs& in, float forwardSpeed) {
         brake = idleBrakeTorque;
     }
 
+    if (motor != 0.0f) motor *= TractionFactor(driveA, driveB);
     Motor(idleA, 0.0f);
     Motor(idleB, 0.0f);
     Motor(driveA, in.handbrake ? 0.0f : motor);
@@ -109,6 +110,21 @@ void CarPhysicsController::ApplyDrive(const Inputs& in, float forwardSpeed) {
     const float rear = in.handbrake ? std::max(brake, handbrakeTorque) : brake;
     Brake(rearLeftWheel, rear);
     Brake(rearRightWheel, rear);
+}
+
+float CarPhysicsController::TractionFactor(const engine::Ref<engine::WheelCollider>& a,
+                                           const engine::Ref<engine::WheelCollider>& b) {
+    if (!tractionControl) return 1.0f;
+    bool spinning = false;
+    for (const auto* w : {&a, &b}) {
+        engine::WheelHit hit;
+        if (*w && (*w)->GetGroundHit(hit) &&
+            std::fabs(hit.forwardSlip) > (*w)->forwardFriction().extremumSlip)
+            spinning = true;
+    }
+    // Halve the torque while a wheel spins, give it back step by step once it grips.
+    traction_ = spinning ? std::max(0.1f, traction_ * 0.5f) : std::min(1.0f, traction_ + 0.1f);
+    return traction_;
 }
 
 void CarPhysicsController::Update() { PoseWheels(); }

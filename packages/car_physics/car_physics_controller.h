@@ -41,6 +41,7 @@ public:
     float downforce = 50.0f;           // N per m/s of speed
     engine::Vector3 centerOfMass{0.0f, -0.4f, 0.0f};
     bool useKeyboard = false;          // test mode: "Horizontal", "Vertical" axes and the space key
+    bool tractionControl = true;       // cuts the drive torque while a driven wheel spins
 
     // A scripted input that replaces the UI until cleared: throttle -1..1, steer -1..1.
     void SetInput(float throttle, float steer, bool handbrake);
@@ -66,11 +67,13 @@ private:
     Inputs ReadInputs() const;
     void ApplyDrive(const Inputs& in, float forwardSpeed);
     void ApplySteer(float steer, float speed);
+    float TractionFactor(const engine::Ref<engine::WheelCollider>& a, const engine::Ref<engine::WheelCollider>& b);
     void PoseWheels();
 
     std::optional<Inputs> scripted_;
     float speedKmh_ = 0, throttle_ = 0, steer_ = 0, steerAngle_ = 0;
     bool handbrake_ = false;
+    float traction_ = 1.0f;  // share of the drive torque the traction control lets through
 };
 
 }  // namespace carphysics

@@ -44,6 +44,8 @@ void MotorbikeController::Awake() {
     if (!engineSound) engineSound = GetComponentInChildren<engine::AudioSource>(/*includeInactive=*/true);
 }
 
+void MotorbikeController::OnEnable() { HoldUpright(); }
+
 void MotorbikeController::Start() {
     SetBikeSound(false);
     if (!isPhoneScooty) Invoke("ParkAtStart", parkDelay);
@@ -93,7 +95,6 @@ void MotorbikeController::FixedUpdate() {
     steer_ = in.steer;
     brake_ = in.brake;
     Drive(in, forward);
-    KeepUpright(engine::Time::fixedDeltaTime());
 }
 
 void MotorbikeController::Drive(const Inputs& in, float forwardSpeed) {
@@ -124,14 +125,23 @@ void MotorbikeController::Drive(const Inputs& in, float forwardSpeed) {
     }
 }
 
-void MotorbikeController::KeepUpright(float dt) {
-    if (dt <= 0.0f) return;
-    // Spring the body's up axis back to world up; the yaw is left to the steering.
-    const engine::Vector3 up = transform().up();
-    const engine::Vector3 error = engine::math::Cross(up, engine::math::Up);
-    engine::Vector3 w = body->angularVelocity();
-    w -= engine::math::Up * engine::math::Dot(w, engine::math::Up);
-    body->AddTorque(error * uprightStrength - w * uprightDamping, engine::ForceMode::Acceleration);
+void MotorbikeController::HoldUpright() {
+    engine::Rigidbody* b = body.get();
+    if (!b || holdingUpright_) return;
+    // Level the scooter (keeping its heading), then lock roll and pitch about its own axes.
+    const engine::Vector3 f = transform().forward();
+    if (engine::math::Dot(transform().up(), engine::math::Up) < 0.9998f && f.x * f.x + f.z * f.z > 1e-6f)
+        transform().SetRotation(engine::math::LookRotation(engine::Vector3(f.x, 0.0f, f.z)));
+    savedConstraints_ = static_cast<unsigned>(b->constraints());
+    b->SetConstraints(b->constraints() | engine::RigidbodyConstraints::FreezeRotationX |
+                      engine::RigidbodyConstraints::FreezeRotationZ);
+    holdingUpright_ = true;
+}
+
+void MotorbikeController::ReleaseUpright() {
+    if (!holdingUpright_) return;
+    holdingUpright_ = false;
+    if (engine::Rigidbody* b = body.get()) b->SetConstraints(static_cast<engine::RigidbodyConstraints>(savedConstraints_));
 }
 
 void MotorbikeController::Update() {
@@ -145,6 +155,7 @@ void MotorbikeController::PoseWheels() {
 }
 
 void MotorbikeController::OnDisable() {
+    ReleaseUpright();
     throttle_ = steer_ = 0.0f;
     brake_ = false;
     if (rearWheel) {

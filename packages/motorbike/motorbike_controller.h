@@ -1,6 +1,6 @@
 // MotorbikeController: rides a scooter on two wheel colliders (front steers, rear drives and
 // brakes) from the touch controls' axes or a scripted input while enabled, and holds the body
-// upright with a roll-correcting torque. On its first frame it turns its sound off and, unless
+// upright by locking its roll and pitch while enabled (levelled when enabled, restored when disabled). On its first frame it turns its sound off and, unless
 // `isPhoneScooty`, parks the scooter 2 s later (kinematic body, controller disabled) through the
 // named call "ParkAtStart", which leaves a scooter alone that has been mounted (sound on) by then.
 // SetBikeSound starts the engine sound or stops every sound under the scooter.
@@ -41,8 +41,6 @@ public:
     float maxSteerAngle = 30.0f;     // degrees at rest
     float highSpeedSteerAngle = 8.0f;// degrees at topSpeed
     float topSpeed = 60.0f;          // km/h
-    float uprightStrength = 40.0f;   // roll and pitch correction gain (1/s^2)
-    float uprightDamping = 8.0f;     // (1/s)
     float steerSpeed = 5.0f;         // steer follow rate per second
     std::string throttleAxis = "Vertical";   // touch axis: +1 gas, -1 brake then reverse
     std::string steerAxis = "Horizontal";    // touch axis: -1 left .. +1 right
@@ -68,6 +66,7 @@ public:
     bool brakeInput() const { return brake_; }
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
@@ -82,12 +81,15 @@ private:
     };
     Inputs ReadInputs() const;
     void Drive(const Inputs& in, float forwardSpeed);
-    void KeepUpright(float dt);
+    void HoldUpright();
+    void ReleaseUpright();
     void PoseWheels();
 
     std::optional<Inputs> scripted_;
     float speedKmh_ = 0, throttle_ = 0, steer_ = 0, steerAngle_ = 0;
     bool brake_ = false;
+    bool holdingUpright_ = false;
+    unsigned savedConstraints_ = 0;  // the body's constraints before HoldUpright
 };
 
 }  // namespace motorbike

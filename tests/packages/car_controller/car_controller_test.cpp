@@ -119,9 +119,12 @@ TEST(CarController, SteeringButtonsTurnTheFrontWheelsWithinTheLimit) {
 TEST(CarController, DisablingCancelsOnlyItsOwnRepeatingCalls) {
     Rig r;
     auto& car = r.Build<CarController>();
-    r.w.StepFrames(2);
+    r.w.StepSeconds(1.0f);
     ASSERT_TRUE(car.IsInvoking("CarSpeedUI"));
-    ASSERT_TRUE(car.IsInvoking("DecelerateCar"));  // no pedal held
+    EXPECT_FALSE(car.IsInvoking("DecelerateCar")) << "nothing to slow down at rest";
+    car.carRigidbody->SetVelocity({0, 0, 8});  // rolling, no pedal held: the slow-down runs
+    r.w.StepFrames(2);
+    ASSERT_TRUE(car.IsInvoking("DecelerateCar"));
     car.SetEnabled(false);
     EXPECT_FALSE(car.IsInvoking("CarSpeedUI"));
     EXPECT_FALSE(car.IsInvoking("DecelerateCar"));

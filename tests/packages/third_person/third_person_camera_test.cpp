@@ -81,6 +81,7 @@ TEST(ThirdPersonCamera, PullsInInFrontOfAWallBehindThePlayer) {
     auto& wall = r.w.Create("Wall");
     wall.AddComponent<engine::BoxCollider>().SetSize({10, 10, 0.5f});
     wall.transform().SetPosition({0, 0, -2});  // between the player and the camera's goal 4 m back
+    r.w.StepFrames(3);  // a physics step puts the wall into the queries
     r.cam.collisionMask = engine::LayerMask::all();
     r.cam.SetOrbit(0.0f, 0.0f);
     r.w.StepFrames(1);
