@@ -1,5 +1,7 @@
 #include "content/scenes.h"
 
+#include "content/ads_root.h"
+#include "content/gameplay_scene.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -28,9 +30,12 @@ void Placeholder(engine::Scene& scene, int next) {
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
-    engine.AddScene(0, "Splash", [](engine::Scene& s) { Placeholder(s, 1); });
+    engine.AddScene(0, "Splash", [](engine::Scene& s) {
+        BuildAdsRoot(s);
+        Placeholder(s, 1);
+    });
     engine.AddScene(1, "MainMenu", [](engine::Scene& s) { Placeholder(s, 2); });
-    engine.AddScene(2, "Gameplay", [](engine::Scene& s) { Placeholder(s, -1); });
+    engine.AddScene(2, "Gameplay", [](engine::Scene& s) { BuildGameplayScene(s); });
 }
 
 }  // namespace content
