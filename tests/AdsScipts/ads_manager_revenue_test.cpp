@@ -103,3 +103,30 @@ TEST(RevenueReports, SecondBannerUnitIsReportedOnceThroughTheFirstSubscription) 
     ExpectImpression(Impressions()[0], "DemoExchange", info.adUnitIdentifier, "BANNER", 0.0002);
     ExpectRevenue(Revenues()[0], "DemoExchange", info.adUnitIdentifier, "BANNER", 0.0002);
 }
+
+// A long run on the demo's remote values and the SDKs' own seeded outcomes (loads that sometimes
+// fail, ads of varying length, clicks): every paid mediation impression is reported exactly once
+// to each service, and nothing logs an error.
+TEST(RevenueReports, LongRunReportsEveryMediationImpression) {
+    engine::testing::World w;
+    engine::Object* root = nullptr;
+    w.Build([&](engine::Scene& s) { root = &content::BuildAdsRoot(s); });
+    AdsManager* m = root->GetComponent<AdsManager>();
+    int rewards = 0;
+    for (int i = 0; i < 60; ++i) {
+        w.StepSeconds(5.0f, 0.05f);
+        switch (i % 4) {
+            case 0: m->ShowMaxInterstitial(); break;
+            case 1: m->ShowAdmobInterstitial(); break;
+            case 2: m->ShowRewardedVideo([&] { ++rewards; }); break;
+            case 3: m->ShowInterstitial([&] { ++rewards; }); break;
+        }
+    }
+    w.StepSeconds(10.0f, 0.05f);
+    const auto& counters = mediation::MediationService::Get()->counters();
+    EXPECT_GT(counters.impressions, 10);
+    EXPECT_EQ(static_cast<int>(Impressions().size()), counters.impressions);
+    EXPECT_EQ(static_cast<int>(Revenues().size()), counters.impressions);
+    EXPECT_GT(rewards, 0);
+    EXPECT_EQ(w.log().CountLevel(engine::LogLevel::Error), 0);
+}
