@@ -238,8 +238,11 @@ void VehicleStep::Run(WorldImpl& world, BodyState& body, std::vector<WheelCollid
             float invLat = InvEffMass(rb, rc, ToBt(side));
             float stopY = invLat > 0.0f ? -vLat / (h * invLat) : 0.0f;
             float fy = std::copysign(std::min(std::fabs(stopY), capY), stopY);
-            if (capX > 0.0f && capY > 0.0f) {
-                float e = (fx / capX) * (fx / capX) + (fy / capY) * (fy / capY);
+            // Both together stay within the friction ellipse of the curves' peaks.
+            float peakX = std::max(fc.extremumValue, fc.asymptoteValue) * fc.stiffness * ww.load;
+            float peakY = std::max(sc.extremumValue, sc.asymptoteValue) * sc.stiffness * ww.load;
+            if (peakX > 0.0f && peakY > 0.0f) {
+                float e = (fx / peakX) * (fx / peakX) + (fy / peakY) * (fy / peakY);
                 if (e > 1.0f) {
                     float k = 1.0f / std::sqrt(e);
                     fx *= k;
