@@ -20,18 +20,21 @@ using engine::NavArea;
 using engine::Vector3;
 namespace math = engine::math;
 
-// The demo city's layout in plain boxes: a 240 m ground (sidewalk and park), the four roads
-// between the 3 x 3 blocks of 60 m, and three buildings set back in every block.
-engine::NavBuildInput DemoCityInput() {
+// The demo city's layout in plain boxes: an n x n grid of 60 m blocks (3 x 3 is the demo city,
+// a 240 m ground), the 12 m roads between them, and three buildings set back in every block.
+engine::NavBuildInput DemoCityInput(int n = 3) {
     engine::NavBuildInput in;
-    in.AddBox({0, -0.5f, 0}, {120, 0.5f, 120}, math::Identity(), NavArea::Walkable);
-    for (float c : {-36.0f, 36.0f}) {
-        in.AddBox({c, -0.49f, 0}, {6, 0.5f, 120}, math::Identity(), NavArea::Road);
-        in.AddBox({0, -0.49f, c}, {120, 0.5f, 6}, math::Identity(), NavArea::Road);
+    const float half = 36.0f * static_cast<float>(n) - 6.0f + 18.0f;  // 120 for the demo's 3 x 3
+    const float first = -36.0f * static_cast<float>(n - 1);           // centre of the west column
+    in.AddBox({0, -0.5f, 0}, {half, 0.5f, half}, math::Identity(), NavArea::Walkable);
+    for (int i = 0; i + 1 < n; ++i) {
+        const float c = first + 72.0f * static_cast<float>(i) + 36.0f;
+        in.AddBox({c, -0.49f, 0}, {6, 0.5f, half}, math::Identity(), NavArea::Road);
+        in.AddBox({0, -0.49f, c}, {half, 0.5f, 6}, math::Identity(), NavArea::Road);
     }
-    for (int bx = -1; bx <= 1; ++bx) {
-        for (int bz = -1; bz <= 1; ++bz) {
-            const float cx = 72.0f * static_cast<float>(bx), cz = 72.0f * static_cast<float>(bz);
+    for (int bx = 0; bx < n; ++bx) {
+        for (int bz = 0; bz < n; ++bz) {
+            const float cx = first + 72.0f * static_cast<float>(bx), cz = first + 72.0f * static_cast<float>(bz);
             in.AddBox({cx - 12, 10, cz - 12}, {9, 10, 9}, math::Identity(), NavArea::NotWalkable);
             in.AddBox({cx + 12, 15, cz + 10}, {8, 15, 10}, math::Identity(), NavArea::NotWalkable);
             in.AddBox({cx + 10, 6, cz - 14}, {7, 6, 6}, math::Euler(0, 20, 0), NavArea::NotWalkable);
@@ -51,8 +54,9 @@ std::vector<Vector3> SidewalkPoints(engine::NavMeshData& mesh, int count, unsign
     return out;
 }
 
+// Range: blocks per side (3 is the demo city).
 void BM_BakeDemoCity(benchmark::State& state) {
-    const engine::NavBuildInput input = DemoCityInput();
+    const engine::NavBuildInput input = DemoCityInput(static_cast<int>(state.range(0)));
     int polys = 0;
     for (auto _ : state) {
         auto mesh = engine::NavMeshBuilder::Build(input, {});
@@ -61,7 +65,7 @@ void BM_BakeDemoCity(benchmark::State& state) {
     }
     state.counters["polygons"] = polys;
 }
-BENCHMARK(BM_BakeDemoCity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeDemoCity)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // A whole engine frame (1/60 s) with N agents on the city; arrived agents get a new destination.
 void BM_AgentsFrame(benchmark::State& state) {
