@@ -4,7 +4,8 @@
 // advances every agent once per frame in the agents step. Enabling or activating it puts it on
 // the mesh near its position; disabling or deactivating takes it off and clears its path.
 // Commands (SetDestination, SetIsStopped, ResetPath) on an agent that is disabled, inactive or
-// off the mesh do nothing and return false, with a warning; Warp also places an off-mesh agent.
+// off the mesh do nothing and return false, with a warning (once per command until the agent is
+// placed again); Warp also places an off-mesh agent. Leaving the simulation also clears isStopped.
 #pragma once
 
 #include "engine/core/object.h"

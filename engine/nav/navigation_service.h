@@ -52,7 +52,7 @@ public:
     bool Bake(const NavBuildInput& input);
     // Bakes again from the colliders of the loaded scenes.
     bool Rebake();
-    // Drops the mesh: every agent goes off the mesh.
+    // Drops the mesh: every agent goes off the mesh until the next Bake, Rebake or scene load.
     void Clear();
     float lastBakeMilliseconds() const;
 
