@@ -1,10 +1,8 @@
 // CarController: the car controller's main component, a four-wheel car on wheel colliders driven
-// by held touch buttons (TouchInput) or the keyboard. Start (virtual) sets up the body, the touch
-// buttons and the repeating "CarSpeedUI" call; Update (virtual) computes `carSpeed` from the
-// front-left wheel and the local velocity, runs the input only when Start set it up, and poses the
-// four wheel meshes; OnDisable cancels the repeating calls it started ("CarSpeedUI",
-// "DecelerateCar"). A subclass that replaces Start gets speed and wheel posing and no driving.
-// Named calls: "CarSpeedUI", "DecelerateCar" (a subclass with its own Methods calls ours first).
+// by held touch buttons (TouchInput) or the keyboard. Virtual Start sets up the body, the controls
+// and the repeating "CarSpeedUI"; virtual Update measures `carSpeed` from the front-left wheel, runs
+// the input only when Start set it up, and poses the wheel meshes; OnDisable cancels its own
+// repeating calls ("CarSpeedUI", "DecelerateCar"). A subclass with its own Methods calls ours first.
 #pragma once
 
 #include "engine/core/behaviour.h"

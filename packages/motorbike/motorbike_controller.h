@@ -1,9 +1,8 @@
-// MotorbikeController: rides a scooter on two wheel colliders (front steers, rear drives and
-// brakes) from the touch controls' axes or a scripted input while enabled, and holds the body
-// upright by locking its roll and pitch while enabled (levelled when enabled, restored when disabled). On its first frame it turns its sound off and, unless
-// `isPhoneScooty`, parks the scooter 2 s later (kinematic body, controller disabled) through the
-// named call "ParkAtStart", which leaves a scooter alone that has been mounted (sound on) by then.
-// SetBikeSound starts the engine sound or stops every sound under the scooter.
+// MotorbikeController: rides a scooter on two wheel colliders from the touch axes or a scripted
+// input while enabled, its roll and pitch locked so it stays upright. Its first frame turns the
+// sound off and, unless `isPhoneScooty`, schedules "ParkAtStart" 2 s later: kinematic body,
+// controller disabled (skipped when the scooter is ridden by then). SetBikeSound starts the
+// engine sound or stops every sound under the scooter. Named calls: "ParkBike", "ParkAtStart".
 #pragma once
 
 #include "engine/core/behaviour.h"

@@ -1,6 +1,7 @@
 #include "packages/car_controller/car_controller.h"
 #include "packages/car_controller/touch_input.h"
 
+#include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheels/wheel_collider.h"
@@ -166,4 +167,16 @@ TEST(TouchInput, HeldFromPointerDownToUpAndReleasedWhenHidden) {
     b.OnPointerDown();
     obj.SetActive(false);
     EXPECT_FALSE(b.buttonPressed);
+}
+
+TEST(CarController, DestroyedButtonCountsAsReleased) {
+    Rig r;
+    auto& car = r.Build<CarController>();
+    r.throttle.OnPointerDown();
+    r.w.StepSeconds(2.0f);
+    ASSERT_GT(car.carSpeed, 3.0f);
+    engine::Destroy(r.throttle.object());
+    r.w.StepSeconds(8.0f);
+    EXPECT_FALSE(car.throttleButton);
+    EXPECT_LT(r.speed(), 0.3f) << "no pedal: the car slows to rest";
 }

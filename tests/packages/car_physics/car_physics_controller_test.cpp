@@ -2,6 +2,7 @@
 #include "packages/car_physics/car_rig.h"
 #include "packages/car_physics/car_ui_controller.h"
 
+#include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheels/wheel_collider.h"
@@ -108,4 +109,18 @@ TEST(CarPhysicsController, WheelMeshesFollowTheColliders) {
     engine::Quaternion q;
     r.car->frontRightWheel->GetWorldPose(p, q);
     EXPECT_LT(engine::math::Distance(mesh.transform().position(), p), 1e-4f);
+}
+
+TEST(CarPhysicsController, LostWheelsOrHudAreSkipped) {
+    Rig r;
+    r.gas.OnPointerDown();
+    r.w.StepSeconds(1.0f);
+    engine::Destroy(r.hud);  // the HUD goes with a scene change: no input, no crash
+    engine::Destroy(r.car->frontLeftWheel->object());
+    r.w.StepSeconds(1.0f);
+    EXPECT_FALSE(r.car->ui);
+    EXPECT_FALSE(r.car->frontLeftWheel);
+    EXPECT_EQ(r.car->throttleInput(), 0.0f);
+    r.car->SetEnabled(false);
+    r.car->SetEnabled(true);
 }
