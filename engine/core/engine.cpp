@@ -292,7 +292,12 @@ void Engine::EndConstruction(Object* activateRoot) {
 
 void Engine::NotifyActivated(Object& obj) {
     MarkDirty();
-    if (constructing()) return;
+    if (constructing()) {
+        // Activated when the construction ends, with the objects being built; that also covers an
+        // object that already lived (a builder showing a survivor), which would otherwise be missed.
+        constructionRoots_.push_back(&obj);
+        return;
+    }
     ActivateRecursive(obj);
 }
 
@@ -363,7 +368,8 @@ void Engine::NotifyComponentAdded(Component& c) {
 }
 
 void Engine::NotifyEnabled(Component& c, bool enabled) {
-    if (constructing() || !c.awoken_ || !c.object().activeInHierarchy() || c.destroyedCalled_) return;
+    // A component not created yet (one of a template being built) gets its OnEnable with its Awake.
+    if (!c.awoken_ || !c.object().activeInHierarchy() || c.destroyedCalled_) return;
     if (enabled && !c.enabledCalled_) {
         c.enabledCalled_ = true;
         GuardCall(&c, "OnEnable", [&] { c.OnEnable(); });

@@ -279,3 +279,32 @@ TEST_F(LifeCycle, AnExceptionInACallbackIsLoggedAndTheOthersGoOn) {
     EXPECT_EQ(Only("Update"), (Lines{"bad.Update", "good.Update", "bad.Update", "good.Update"}));
     EXPECT_EQ(Only("Start"), (Lines{"bad.Start", "good.Start"}));
 }
+
+// A template's builder may switch components of objects that already live (a scene builder
+// turning off a survivor's component, say): they get their callbacks at once.
+TEST_F(LifeCycle, SwitchingALiveComponentWhileATemplateIsBuiltCallsItsHooks) {
+    Traced& live = w.Create("Live").AddComponent<Traced>("live");
+    w.StepFrames(1);
+    Trace().clear();
+    engine::Prefab p{"P", [&live](Object&) { live.SetEnabled(false); }};
+    engine::Instantiate(p);
+    EXPECT_EQ(Trace(), (Lines{"live.OnDisable"}));
+    engine::Prefab q{"Q", [&live](Object&) { live.SetEnabled(true); }};
+    engine::Instantiate(q);
+    EXPECT_EQ(Trace(), (Lines{"live.OnDisable", "live.OnEnable"}));
+}
+
+TEST_F(LifeCycle, ShowingALiveObjectWhileASceneIsBuiltEnablesIt) {
+    Object& keeper = w.Create("Keeper");
+    keeper.AddComponent<Traced>("keeper");
+    engine::DontDestroyOnLoad(keeper);
+    w.StepFrames(1);
+    keeper.SetActive(false);
+    w.engine().AddScene(1, "Next", [&keeper](engine::Scene& s) {
+        s.CreateObject("Fresh").AddComponent<Traced>("fresh");
+        keeper.SetActive(true);
+    });
+    Trace().clear();
+    w.engine().LoadNow(1);
+    EXPECT_EQ(Trace(), (Lines{"fresh.Awake", "fresh.OnEnable", "keeper.OnEnable"}));
+}
