@@ -498,3 +498,17 @@ TEST(PrefsSaving, ThePauseSaveIncludesWhatComponentsWroteOnPause) {
     w.RestartAfterKill();
     EXPECT_EQ(PlayerPrefs::GetInt("PausedAt", -1), 1);
 }
+
+TEST(PrefsRoundTrip, AnEmptyPathKeepsNothingBeyondTheStore) {
+    for (const char* path : {"", ":memory:"}) {
+        {
+            PrefsStore store(path);
+            store.SetInt("Coins", 5);
+            EXPECT_TRUE(store.Save());
+            EXPECT_TRUE(store.inMemoryOnly());
+        }
+        PrefsStore again(path);
+        EXPECT_FALSE(again.HasKey("Coins"));
+        EXPECT_FALSE(PrefsStore::ReadSaved(path).has_value());
+    }
+}
