@@ -95,6 +95,7 @@ Vector3 Rigidbody::centerOfMass() const {
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
     if (!Finite(local)) return;
+    if (comSet_ && com_ == local) return;
     com_ = local;
     comSet_ = true;
     if (auto* s = Live(state_)) s->world->BodyMassChanged(*s);

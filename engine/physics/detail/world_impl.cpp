@@ -174,6 +174,7 @@ WorldImpl::~WorldImpl() {
         b->childOwner.clear();
         if (b->compound)
             while (b->compound->getNumChildShapes() > 0) b->compound->removeChildShapeByIndex(b->compound->getNumChildShapes() - 1);
+        if (b->rb) b->rb->setCollisionShape(b->compound.get());
     }
     registeredBodies.clear();
     bodies.clear();
@@ -513,6 +514,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     attached.swap(b.colliders);
     b.childOwner.clear();
     while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    b.rb->setCollisionShape(b.compound.get());  // never left pointing at a collider's shape
     for (ColliderState* s : attached) {
         if (s->object) DestroyOwnHost(*s);
         s->body = nullptr;
@@ -540,8 +542,6 @@ void WorldImpl::UnregisterBody(BodyState& b) {
 
 void WorldImpl::RebuildBody(BodyState& b) {
     btTransform objectPose = b.ObjectPose();
-    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
-    b.childOwner.clear();
 
     // Parts of the solid colliders in the body object's frame.
     struct BodyPart {
@@ -591,25 +591,58 @@ void WorldImpl::RebuildBody(BodyState& b) {
     if (parts.empty()) inertia = glm::mat3(0.4f * mass * 0.25f);
     b.inertia = glm::max(Vector3(inertia[0][0], inertia[1][1], inertia[2][2]), Vector3(1e-6f));
 
+    // One part sitting at the centre of mass is the body's shape itself (the common crate); any other
+    // set of parts is a compound. Same shapes in the same order (a new mass or centre, a moved
+    // child): only the child frames change, and Bullet keeps its contact caches.
     btTransform toCom(btQuaternion::getIdentity(), ToBt(-b.com));
-    for (const BodyPart& bp : parts) {
-        b.compound->addChildShape(toCom * bp.s->frameInBody * bp.s->leafLocal[bp.leaf], bp.s->leaves[bp.leaf].get());
-        b.childOwner.push_back(bp.s);
+    bool ghost = parts.empty();
+    btCollisionShape* single = nullptr;
+    if (parts.size() == 1) {
+        const BodyPart& bp = parts[0];
+        btTransform t = toCom * bp.s->frameInBody * bp.s->leafLocal[bp.leaf];
+        if (t.getOrigin().length2() < 1e-12f && SameFrame(t, btTransform::getIdentity())) single = bp.s->leaves[bp.leaf].get();
     }
-    b.ghost = parts.empty();
-    if (b.ghost) {
-        b.compound->addChildShape(btTransform::getIdentity(), b.ghostShape.get());
-        b.childOwner.push_back(nullptr);
+    bool sameShapes = false;
+    if (single) {
+        sameShapes = b.rb->getCollisionShape() == single;
+        b.childOwner.assign(1, parts[0].s);
+    } else {
+        sameShapes = b.rb->getCollisionShape() == b.compound.get() &&
+                     static_cast<int>(ghost ? 1 : parts.size()) == b.compound->getNumChildShapes();
+        for (size_t i = 0; sameShapes && i < parts.size(); ++i)
+            sameShapes = b.compound->getChildShape(static_cast<int>(i)) == parts[i].s->leaves[parts[i].leaf].get();
+        if (ghost && sameShapes) sameShapes = b.compound->getChildShape(0) == b.ghostShape.get();
+        if (sameShapes) {
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const BodyPart& bp = parts[i];
+                b.compound->updateChildTransform(static_cast<int>(i), toCom * bp.s->frameInBody * bp.s->leafLocal[bp.leaf],
+                                                 i + 1 == parts.size());
+            }
+        } else {
+            while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+            b.childOwner.clear();
+            for (const BodyPart& bp : parts) {
+                b.compound->addChildShape(toCom * bp.s->frameInBody * bp.s->leafLocal[bp.leaf], bp.s->leaves[bp.leaf].get());
+                b.childOwner.push_back(bp.s);
+            }
+            if (ghost) {
+                b.compound->addChildShape(btTransform::getIdentity(), b.ghostShape.get());
+                b.childOwner.push_back(nullptr);
+            }
+        }
+    }
+    b.ghost = ghost;
+    if (ghost) {
         layerBits = LayerBit(owner.object().layer);
         collideMask = static_cast<int>(CollideMask(owner.object().layer));
     }
     b.layerBits = layerBits;
     b.collideMask = collideMask;
-    b.rb->setCollisionShape(b.compound.get());
+    b.rb->setCollisionShape(single ? single : b.compound.get());
     b.SetObjectPose(objectPose, false);
     ApplyBodyFlags(b);
     if (btBroadphaseProxy* h = b.rb->getBroadphaseHandle()) {
-        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(h, dispatcher.get());
+        if (!sameShapes) world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(h, dispatcher.get());
         h->m_collisionFilterGroup = layerBits;
         h->m_collisionFilterMask = collideMask;
         world->updateSingleAabb(b.rb.get());
