@@ -163,7 +163,11 @@ public:
     void OnEnterVehicle(engine::Transform& vehicle);
     void OnExitVehicle();
     void _showInterAd();
-    engine::Object* GetRandomFreeCar(const engine::Vector3& from, float radius);
+
+    // ---- game_manager_npc.cpp: free cars for NPC drivers ----
+    // A random entry of `cars` that is active, within `range` m of `pos` and carries a free
+    // CarOccupy; nullptr when there is none.
+    engine::Object* GetRandomFreeCar(const engine::Vector3& pos, float range);
 
     // ---- game_manager_scooters.cpp: scooters and the phone ----
     void EnterPlayerInScooty();
