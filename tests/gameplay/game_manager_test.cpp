@@ -1,6 +1,7 @@
 #include "content/gameplay_rig.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/renderer.h"
 #include "engine/testing/world.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
@@ -219,6 +220,41 @@ TEST(GameManagerPanels, RestartWhilePausedStartsAtTimeScaleOne) {
     ASSERT_TRUE(GameManager::instance);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(GameManager::instance->pauseScreen->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameManagerFaults, ShortPlayerListAndMissingSkinAreSkippedWithWarnings) {
+    World w;
+    content::GameplayRig rig;
+    w.Build([&](engine::Scene& s) {
+        rig = content::BuildGameplayRig(s);
+        rig.gm->players.resize(1);  // the male model at index 1 is missing
+    });
+    w.StepFrames(2);
+    GameManager& gm = *rig.gm;
+    EXPECT_TRUE(w.log().Contains("players needs the female model at 0 and the male model at 1"));
+    EXPECT_FALSE(gm.player);
+    gm.hidePlayer(false);
+    EXPECT_TRUE(w.log().Contains("hidePlayer: no live player"));
+    gm.player = rig.female->transform();
+    engine::Destroy(rig.female->transform().GetChild(0)->object());
+    w.StepFrames(1);
+    gm.hidePlayer(false);
+    EXPECT_TRUE(w.log().Contains("hidePlayer: no skinned renderer"));
+}
+
+TEST(GameManagerPanels, HidePlayerSwitchesTheSkinOfTheLiveModel) {
+    World w;
+    auto rig = BuildRig(w);
+    w.StepFrames(2);
+    auto* skin = rig.male->transform().GetChild(0)->object().GetComponent<engine::SkinnedMeshRenderer>();
+    rig.gm->hidePlayer(false);
+    EXPECT_FALSE(skin->enabled());
+    rig.gm->hidePlayer(true);
+    EXPECT_TRUE(skin->enabled());
 }
 
 }  // namespace
