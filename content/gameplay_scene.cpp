@@ -1,5 +1,7 @@
 #include "content/gameplay_scene.h"
 
+#include "content/city.h"
+#include "content/demo_car.h"
 #include "content/demo_turret.h"
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
@@ -9,16 +11,15 @@
 
 namespace content {
 
-namespace {
-// The player starts on the sidewalk at the south-west corner of block 5.
-const engine::Vector3 kSpawn{-26.0f, 0.0f, -26.0f};
-}  // namespace
-
 void BuildGameplayScene(engine::Scene& scene) {
+    City city = BuildCity(scene);
+    // The player starts on the sidewalk at the south-west corner of block 5.
+    const engine::Vector3 spawn = city.playerSpawn;
     RigOptions rig;
-    rig.spawn = kSpawn;
-    rig.ground = true;
+    rig.spawn = spawn;
+    rig.ground = false;
     BuildGameplayRig(scene, rig);
+    BuildDemoCar(scene);
 
     scene.CreateObject("TrafficSimulation").AddComponent<trafficsim::TrafficSimulation>();
     scene.CreateObject("TrafficSimAdapter").AddComponent<TrafficSimAdapter>();
@@ -26,7 +27,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddDemoWalkers(scene);
 
     // A scripted source of enemy bullets until armed NPCs patrol the city.
-    DemoTurret& turret = BuildDemoTurret(scene, kSpawn + engine::Vector3(8.0f, 0.0f, 0.0f), 10.0f);
+    DemoTurret& turret = BuildDemoTurret(scene, spawn + engine::Vector3(8.0f, 0.0f, 0.0f), 10.0f);
     turret.startDelay = 8.0f;
     turret.interval = 0.3f;
 }
