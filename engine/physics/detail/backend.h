@@ -63,6 +63,7 @@ struct HostInfo {
     HostKind kind = HostKind::Static;
     ColliderState* collider = nullptr;  // Static and BodyTrigger hosts
     BodyState* body = nullptr;          // Body hosts, and the owner body of a BodyTrigger host
+    int part = -1;                      // Static and BodyTrigger hosts: the collider's part it carries
 };
 
 HostInfo* HostOf(const btCollisionObject* o);
@@ -84,13 +85,14 @@ struct ColliderState {
     std::vector<ShapePart> parts;
     std::vector<std::unique_ptr<btCollisionShape>> leaves;  // one per part
     std::vector<btTransform> leafLocal;                     // part frame in the collider frame
-    std::unique_ptr<btCompoundShape> ownCompound;           // own host's shape when needed
 
-    // Host.
-    std::unique_ptr<btCollisionObject> object;  // static or body-trigger host
-    HostInfo host;
+    // Hosts. A static collider and a body's trigger have one Bullet object per part (a box set's
+    // boxes are then ordinary broadphase entries); a body's solid colliders live in its shape.
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<HostInfo> hosts;  // user data of `objects`, index by index
     BodyState* body = nullptr;
     btTransform frameInBody = btTransform::getIdentity();  // collider frame in the body object's frame
+    btTransform frame = btTransform::getIdentity();        // static: the collider frame in the world
     uint64_t signature = 0;
 
     ~ColliderState();
@@ -98,6 +100,9 @@ struct ColliderState {
     btTransform WorldFrame() const;
     ShapePart WorldPart(int i) const;
     bool HasBody() const { return body != nullptr; }
+    bool HasOwnHosts() const { return !objects.empty(); }
+    // Places the own hosts at the given collider frame (and refreshes their broadphase boxes).
+    void PlaceHosts(const btTransform& colliderFrame, btCollisionWorld* world);
 };
 
 struct BodyState {
@@ -161,6 +166,15 @@ struct RawContact {
     float impulse = 0.0f;
 };
 
+// Bullet's world with one change: when every broadphase box is known to be current (we refresh them
+// right after each step and on every move we make), the collision detection skips its own pass.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool aabbsCurrent = false;
+    void performDiscreteCollisionDetection() override;
+};
+
 class OverlapFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -215,7 +229,7 @@ struct WorldImpl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<DynamicsWorld> world;
     OverlapFilter filter;
 
     // Registries.
@@ -271,14 +285,14 @@ private:
     BodyState* NearestBody(const Collider& c) const { return NearestBodyOf(c.object()); }
     void ListRemoveCollider(ColliderState& s);
     void ListRemoveBody(BodyState& b);
-    void UpdateTriggerHosts(BodyState& b);
+    void UpdateTriggerHosts(BodyState& b, bool refreshAabbs);
     void RecordSignatures(BodyState& b);
 
     void SyncPass();
     void SyncBody(BodyState& b);
     void SyncCollider(ColliderState& s);
     void LayerChanged(ColliderState& s);
-    void ReAddObject(ColliderState& s);
+    void ReAddObjects(ColliderState& s);
     void ApplyMatrix();
     void GroupWheels();
     void ApplyForces(float dt);

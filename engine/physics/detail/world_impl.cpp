@@ -93,6 +93,14 @@ ColliderState* StateOfShape(const btCollisionShape* s) {
     return static_cast<ColliderState*>(s->getUserPointer());
 }
 
+void DynamicsWorld::performDiscreteCollisionDetection() {
+    if (!aabbsCurrent) updateAabbs();
+    aabbsCurrent = false;
+    computeOverlappingPairs();
+    if (btDispatcher* d = getDispatcher())
+        d->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(), d);
+}
+
 bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const HostInfo* h0 = HostOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const HostInfo* h1 = HostOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -111,15 +119,21 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
 
 ColliderState::~ColliderState() {
     // Bullet objects were taken out of the world by WorldImpl before this runs.
-    object.reset();
-    ownCompound.reset();
+    objects.clear();
     leaves.clear();
 }
 
 btTransform ColliderState::WorldFrame() const {
     if (body && body->rb) return body->ObjectPose() * frameInBody;
-    if (object) return object->getWorldTransform();
+    if (inWorld) return frame;
     return TransformPose(owner->transform());
+}
+
+void ColliderState::PlaceHosts(const btTransform& colliderFrame, btCollisionWorld* w) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->setWorldTransform(colliderFrame * leafLocal[i]);
+        if (w && objects[i]->getBroadphaseHandle()) w->updateSingleAabb(objects[i].get());
+    }
 }
 
 ShapePart ColliderState::WorldPart(int i) const {
@@ -154,7 +168,7 @@ WorldImpl::WorldImpl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(btVector3(0, 0, 0));  // gravity is ours (per body, inside the wheel sub-steps)
     world->setForceUpdateAllAabbs(false);
     world->getPairCache()->setOverlapFilterCallback(&filter);
@@ -180,7 +194,8 @@ WorldImpl::~WorldImpl() {
     bodies.clear();
     for (ColliderState* s : slots) {
         if (!s) continue;
-        if (s->object && s->object->getBroadphaseHandle()) world->removeCollisionObject(s->object.get());
+        for (auto& o : s->objects)
+            if (o->getBroadphaseHandle()) world->removeCollisionObject(o.get());
         s->inWorld = false;
         s->body = nullptr;
         s->world = nullptr;
@@ -279,7 +294,6 @@ void WorldImpl::AddCollider(Collider& c) {
     colliders.push_back(&s);
     AttachCollider(s);
     s.signature = TransformSignature(c.transform());
-    aabbsStale = true;
 }
 
 void WorldImpl::RemoveCollider(Collider& c) {
@@ -326,7 +340,6 @@ void WorldImpl::BuildShape(ColliderState& s) {
     s.parts.clear();
     s.leaves.clear();
     s.leafLocal.clear();
-    s.ownCompound.reset();
     int n = s.owner->partCount();
     for (int i = 0; i < n; ++i) {
         ShapePart p = shapes::Scaled(s.owner->part(i), s.scale);
@@ -350,39 +363,36 @@ BodyState* WorldImpl::NearestBodyOf(const Object& start) const {
 }
 
 void WorldImpl::MakeStaticHost(ColliderState& s, bool bodyTrigger) {
-    btCollisionShape* shape = nullptr;
-    if (s.leaves.size() == 1 && SameFrame(s.leafLocal[0], btTransform::getIdentity()) &&
-        s.leafLocal[0].getOrigin().length2() == 0.0f) {
-        shape = s.leaves[0].get();
-    } else if (!s.leaves.empty()) {
-        s.ownCompound = std::make_unique<btCompoundShape>(s.leaves.size() > 8);
-        for (size_t i = 0; i < s.leaves.size(); ++i) s.ownCompound->addChildShape(s.leafLocal[i], s.leaves[i].get());
-        shape = s.ownCompound.get();
-    }
-    s.host = HostInfo{};
-    s.host.kind = bodyTrigger ? HostKind::BodyTrigger : HostKind::Static;
-    s.host.collider = &s;
-    s.host.body = bodyTrigger ? s.body : nullptr;
-    if (!shape) return;  // an empty box set: in the world, with nothing to touch
-    s.object = std::make_unique<btCollisionObject>();
-    s.object->setCollisionShape(shape);
+    DestroyOwnHost(s);
+    s.frame = bodyTrigger ? s.body->ObjectPose() * s.frameInBody : TransformPose(s.owner->transform());
+    size_t n = s.leaves.size();  // an empty box set: in the world, with nothing to touch
+    s.hosts.assign(n, HostInfo{});
     int flags = bodyTrigger ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    s.object->setCollisionFlags(flags);
-    s.object->setFriction(kFriction);
-    s.object->setRestitution(0.0f);
-    s.object->setUserPointer(&s.host);
-    s.object->setWorldTransform(bodyTrigger ? s.body->ObjectPose() * s.frameInBody : TransformPose(s.owner->transform()));
-    s.object->setActivationState(bodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    world->addCollisionObject(s.object.get(), LayerBit(s.layer), static_cast<int>(CollideMask(s.layer)));
+    for (size_t i = 0; i < n; ++i) {
+        HostInfo& h = s.hosts[i];
+        h.kind = bodyTrigger ? HostKind::BodyTrigger : HostKind::Static;
+        h.collider = &s;
+        h.body = bodyTrigger ? s.body : nullptr;
+        h.part = static_cast<int>(i);
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(s.leaves[i].get());
+        o->setCollisionFlags(flags);
+        o->setFriction(kFriction);
+        o->setRestitution(0.0f);
+        o->setUserPointer(&h);
+        o->setWorldTransform(s.frame * s.leafLocal[i]);
+        o->setActivationState(bodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        world->addCollisionObject(o.get(), LayerBit(s.layer), static_cast<int>(CollideMask(s.layer)));
+        s.objects.push_back(std::move(o));
+    }
 }
 
 void WorldImpl::DestroyOwnHost(ColliderState& s) {
-    if (s.object) {
-        if (s.object->getBroadphaseHandle()) world->removeCollisionObject(s.object.get());
-        s.object.reset();
-    }
-    s.ownCompound.reset();
+    for (auto& o : s.objects)
+        if (o->getBroadphaseHandle()) world->removeCollisionObject(o.get());
+    s.objects.clear();
+    s.hosts.clear();
 }
 
 void WorldImpl::AttachCollider(ColliderState& s) {
@@ -410,7 +420,7 @@ void WorldImpl::DetachCollider(ColliderState& s) {
     auto& list = b->colliders;
     list.erase(std::remove(list.begin(), list.end(), &s), list.end());
     s.body = nullptr;
-    if (s.object) DestroyOwnHost(s);
+    if (s.HasOwnHosts()) DestroyOwnHost(s);
     else RebuildBody(*b);
 }
 
@@ -429,7 +439,6 @@ void WorldImpl::ColliderShapeChanged(Collider& c) {
     DetachCollider(s);
     BuildShape(s);
     AttachCollider(s);
-    aabbsStale = true;
 }
 
 void WorldImpl::ColliderTriggerChanged(Collider& c) {
@@ -439,7 +448,6 @@ void WorldImpl::ColliderTriggerChanged(Collider& c) {
     s.trigger = c.isTrigger();
     ++s.epoch;
     AttachCollider(s);
-    aabbsStale = true;
 }
 
 // ---- bodies ----
@@ -498,7 +506,6 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     }
     b.signature = TransformSignature(rb.transform());
     b.lastWritten = b.ObjectPose();
-    aabbsStale = true;
 }
 
 void WorldImpl::RemoveBody(Rigidbody& rb) {
@@ -516,7 +523,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     b.rb->setCollisionShape(b.compound.get());  // never left pointing at a collider's shape
     for (ColliderState* s : attached) {
-        if (s->object) DestroyOwnHost(*s);
+        if (s->HasOwnHosts()) DestroyOwnHost(*s);
         s->body = nullptr;
         ++s->epoch;
         if (s->owner->isActiveAndEnabled()) {
@@ -530,7 +537,6 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     b.movePosition.reset();
     b.moveRotation.reset();
     b.accumulated = false;
-    aabbsStale = true;
 }
 
 void WorldImpl::UnregisterBody(BodyState& b) {
@@ -647,8 +653,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
         h->m_collisionFilterMask = collideMask;
         world->updateSingleAabb(b.rb.get());
     }
-    UpdateTriggerHosts(b);
-    aabbsStale = true;
+    UpdateTriggerHosts(b, true);
 }
 
 void WorldImpl::ApplyBodyFlags(BodyState& b) {
@@ -704,7 +709,6 @@ void WorldImpl::ReAddBody(BodyState& b) {
     world->removeRigidBody(b.rb.get());
     ApplyBodyFlags(b);
     world->addRigidBody(b.rb.get(), b.layerBits, b.collideMask);
-    aabbsStale = true;
 }
 
 void WorldImpl::BodyMassChanged(BodyState& b) {
@@ -728,10 +732,13 @@ void WorldImpl::BodyFlagsChanged(BodyState& b) {
     ApplyBodyFlags(b);
 }
 
-void WorldImpl::UpdateTriggerHosts(BodyState& b) {
+void WorldImpl::UpdateTriggerHosts(BodyState& b, bool refreshAabbs) {
+    bool any = false;
+    for (ColliderState* s : b.colliders) any = any || s->HasOwnHosts();
+    if (!any) return;
     btTransform pose = b.ObjectPose();
     for (ColliderState* s : b.colliders)
-        if (s->object) s->object->setWorldTransform(pose * s->frameInBody);
+        if (s->HasOwnHosts()) s->PlaceHosts(pose * s->frameInBody, refreshAabbs ? world.get() : nullptr);
 }
 
 void WorldImpl::RecordSignatures(BodyState& b) {

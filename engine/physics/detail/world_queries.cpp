@@ -75,11 +75,11 @@ void WorldImpl::ForCandidates(const Vector3& origin, const Vector3& dir, float m
         const HostInfo* h = HostOf(o);
         if (!h) continue;
         if (h->kind != HostKind::Body) {
-            if (h->collider) fn(*h->collider);
+            if (h->collider) fn(*h->collider, h->part);
             continue;
         }
         for (ColliderState* s : h->body->colliders)
-            if (!s->trigger) fn(*s);
+            if (!s->trigger) fn(*s, -1);
     }
     found.swap(candidates);
 }
@@ -97,7 +97,7 @@ void WorldImpl::FillHit(const ColliderState& s, const Vector3& point, const Vect
 namespace {
 
 // Nearest hit of one collider's parts, in world space.
-bool RayCollider(const ColliderState& s, const Vector3& origin, const Vector3& dir, float maxDistance, float& t,
+bool RayCollider(const ColliderState& s, int part, const Vector3& origin, const Vector3& dir, float maxDistance, float& t,
                  Vector3& normal) {
     btTransform frame = s.WorldFrame();
     Quaternion rot = FromBt(frame.getRotation());
@@ -107,7 +107,9 @@ bool RayCollider(const ColliderState& s, const Vector3& origin, const Vector3& d
     bool hit = false;
     float best = maxDistance;
     Vector3 bestNormal(0.0f);
-    for (const ShapePart& p : s.parts) {
+    for (size_t i = 0; i < s.parts.size(); ++i) {
+        if (part >= 0 && static_cast<size_t>(part) != i) continue;
+        const ShapePart& p = s.parts[i];
         float tc = 0;
         Vector3 n(0.0f);
         if (shapes::Ray(p, o, d, best, tc, n) && (!hit || tc < best)) {
@@ -122,8 +124,8 @@ bool RayCollider(const ColliderState& s, const Vector3& origin, const Vector3& d
     return true;
 }
 
-bool SweepCollider(const ColliderState& s, const Vector3& origin, float radius, const Vector3& dir, float maxDistance,
-                   float& t, Vector3& point, Vector3& normal) {
+bool SweepCollider(const ColliderState& s, int part, const Vector3& origin, float radius, const Vector3& dir,
+                   float maxDistance, float& t, Vector3& point, Vector3& normal) {
     btTransform frame = s.WorldFrame();
     Quaternion rot = FromBt(frame.getRotation());
     Vector3 pos = FromBt(frame.getOrigin());
@@ -134,7 +136,9 @@ bool SweepCollider(const ColliderState& s, const Vector3& origin, float radius, 
     bool hit = false;
     float best = maxDistance;
     Vector3 bp(0.0f), bn(0.0f);
-    for (const ShapePart& p : s.parts) {
+    for (size_t i = 0; i < s.parts.size(); ++i) {
+        if (part >= 0 && static_cast<size_t>(part) != i) continue;
+        const ShapePart& p = s.parts[i];
         float tc = 0;
         Vector3 pc(0.0f), nc(0.0f);
         if (shapes::SphereSweep(p, o, radius, d, best, tc, pc, nc) && (!hit || tc < best)) {
@@ -160,11 +164,11 @@ bool WorldImpl::Raycast(const Vector3& origin, const Vector3& direction, float m
     const ColliderState* best = nullptr;
     float bestT = maxDistance;
     Vector3 bestN(0.0f);
-    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s) {
+    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s, int part) {
         if (!Accepts(s, f)) return;
         float t = 0;
         Vector3 n(0.0f);
-        if (!RayCollider(s, origin, dir, bestT, t, n)) return;
+        if (!RayCollider(s, part, origin, dir, bestT, t, n)) return;
         if (!Better(t, s.id, bestT, best ? best->id : 0, best != nullptr)) return;
         best = &s;
         bestT = t;
@@ -182,11 +186,11 @@ ColliderState* WorldImpl::WheelRay(const Vector3& origin, const Vector3& directi
     ColliderState* best = nullptr;
     float bestT = maxDistance;
     Vector3 bestN(0.0f);
-    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s) {
+    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s, int part) {
         if (!Accepts(s, f)) return;
         float t = 0;
         Vector3 n(0.0f);
-        if (!RayCollider(s, origin, dir, bestT, t, n)) return;
+        if (!RayCollider(s, part, origin, dir, bestT, t, n)) return;
         if (!Better(t, s.id, bestT, best ? best->id : 0, best != nullptr)) return;
         best = &s;
         bestT = t;
@@ -210,12 +214,18 @@ std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vecto
         Vector3 n;
     };
     std::vector<Found> found;
-    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s) {
+    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s, int part) {
         if (!Accepts(s, f)) return;
         float t = 0;
         Vector3 n(0.0f);
-        if (RayCollider(s, origin, dir, maxDistance, t, n)) found.push_back({&s, t, n});
+        if (RayCollider(s, part, origin, dir, maxDistance, t, n)) found.push_back({&s, t, n});
     });
+    // One hit per collider (a box set's parts come as separate candidates): its nearest.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.s->id != b.s->id ? a.s->id < b.s->id : a.t < b.t;
+    });
+    found.erase(std::unique(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.s == b.s; }),
+                found.end());
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.t != b.t ? a.t < b.t : a.s->id < b.s->id;
     });
@@ -232,11 +242,11 @@ bool WorldImpl::SphereCast(const Vector3& origin, float radius, const Vector3& d
     const ColliderState* best = nullptr;
     float bestT = maxDistance;
     Vector3 bestP(0.0f), bestN(0.0f);
-    ForCandidates(origin, dir, maxDistance, radius, [&](ColliderState& s) {
+    ForCandidates(origin, dir, maxDistance, radius, [&](ColliderState& s, int part) {
         if (!Accepts(s, f)) return;
         float t = 0;
         Vector3 p(0.0f), n(0.0f);
-        if (!SweepCollider(s, origin, radius, dir, bestT, t, p, n)) return;
+        if (!SweepCollider(s, part, origin, radius, dir, bestT, t, p, n)) return;
         if (!Better(t, s.id, bestT, best ? best->id : 0, best != nullptr)) return;
         best = &s;
         bestT = t;
@@ -262,12 +272,13 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& center, float rad
     btVector3 c = ToBt(center), r(slack, slack, slack);
     broadphase->aabbTest(c - r, c + r, cb);
     std::vector<const ColliderState*> hits;
-    auto test = [&](const ColliderState& s) {
+    auto test = [&](const ColliderState& s, int part) {
         if (!Accepts(s, f)) return;
         btTransform frame = s.WorldFrame();
         Vector3 local = math::Inverse(FromBt(frame.getRotation())) * (center - FromBt(frame.getOrigin()));
-        for (const ShapePart& p : s.parts) {
-            if (shapes::Distance(p, local) <= radius) {
+        for (size_t i = 0; i < s.parts.size(); ++i) {
+            if (part >= 0 && static_cast<size_t>(part) != i) continue;
+            if (shapes::Distance(s.parts[i], local) <= radius) {
                 hits.push_back(&s);
                 return;
             }
@@ -277,10 +288,10 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& center, float rad
         const HostInfo* h = HostOf(o);
         if (!h) continue;
         if (h->kind != HostKind::Body) {
-            if (h->collider) test(*h->collider);
+            if (h->collider) test(*h->collider, h->part);
         } else {
             for (ColliderState* s : h->body->colliders)
-                if (!s->trigger) test(*s);
+                if (!s->trigger) test(*s, -1);
         }
     }
     found.swap(candidates);

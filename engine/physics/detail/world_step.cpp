@@ -4,10 +4,15 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/physics/static_box_set.h"
 #include "engine/physics/wheels/wheel_collider.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine::detail {
 
@@ -20,6 +25,22 @@ constexpr int kMaxContactsPerPair = 8;
 enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
 
 bool PairLess(const PairRecord& x, const PairRecord& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
+
+// The engine's own physics components (exactly these classes, not subclasses) have no report
+// hooks; an object made only of them needs no report built.
+bool MayListen(const Component& c) {
+    const std::type_info& t = typeid(c);
+    return t != typeid(Transform) && t != typeid(BoxCollider) && t != typeid(SphereCollider) &&
+           t != typeid(CapsuleCollider) && t != typeid(StaticBoxSet) && t != typeid(Rigidbody) &&
+           t != typeid(WheelCollider);
+}
+
+bool AnyListener(const Object* o) {
+    if (!o) return false;
+    for (const auto& c : o->components())
+        if (MayListen(*c)) return true;
+    return false;
+}
 
 btVector3 ProjectFrozen(const BodyState& b, const btVector3& w) {
     RigidbodyConstraints c = b.owner->constraints();
@@ -49,10 +70,12 @@ void WorldImpl::Step(float dt) {
     RunWheels(dt);
     for (BodyState* b : bodies)
         if (b->ccdRadius > 0.0f) b->ccdFrom = b->rb->getCenterOfMassPosition();
+    world->aabbsCurrent = !aabbsStale;
     world->stepSimulation(dt, 0, dt);
-    aabbsStale = true;
     SweepContinuous();
     WriteBack();
+    world->updateAabbs();  // queries until the next step, and that step's detection, use these
+    aabbsStale = false;
     GatherPairs();
     Deliver();
 }
@@ -69,7 +92,8 @@ void WorldImpl::SyncTransforms() {
 void WorldImpl::SyncPass() {
     for (auto [slot, id] : wokenStatics) {
         ColliderState* s = SlotState(slot, id);
-        if (s && s->object && !s->body) s->object->forceActivationState(ISLAND_SLEEPING);
+        if (s && !s->body)
+            for (auto& o : s->objects) o->forceActivationState(ISLAND_SLEEPING);
     }
     wokenStatics.clear();
     for (size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i]);
@@ -97,8 +121,8 @@ void WorldImpl::SyncBody(BodyState& b) {
         b.moveRotation.reset();
     }
     if (!kinematic) b.rb->activate(true);
-    UpdateTriggerHosts(b);
-    aabbsStale = true;
+    world->updateSingleAabb(b.rb.get());
+    UpdateTriggerHosts(b, true);
 }
 
 void WorldImpl::SyncCollider(ColliderState& s) {
@@ -107,7 +131,6 @@ void WorldImpl::SyncCollider(ColliderState& s) {
     uint64_t sig = TransformSignature(t);
     if (sig == s.signature) return;
     s.signature = sig;
-    aabbsStale = true;
     BodyState* nearest = NearestBody(*s.owner);
     if (nearest != s.body) {
         Rehome(s);
@@ -129,32 +152,32 @@ void WorldImpl::SyncCollider(ColliderState& s) {
         s.scale = scale;
         BuildShape(s);
         MakeStaticHost(s, false);
-    } else if (s.object) {
-        s.object->setWorldTransform(TransformPose(t));
-        world->updateSingleAabb(s.object.get());
+    } else {
+        s.frame = TransformPose(t);
+        s.PlaceHosts(s.frame, world.get());
     }
-    if (s.object) {
+    if (s.HasOwnHosts()) {
         // Awake for one step so bodies asleep against it notice the move.
-        s.object->forceActivationState(ACTIVE_TAG);
+        for (auto& o : s.objects) o->forceActivationState(ACTIVE_TAG);
         wokenStatics.push_back({s.slot, s.id});
     }
 }
 
-void WorldImpl::ReAddObject(ColliderState& s) {
-    if (!s.object) return;
-    if (s.object->getBroadphaseHandle()) world->removeCollisionObject(s.object.get());
-    world->addCollisionObject(s.object.get(), LayerBit(s.layer), static_cast<int>(CollideMask(s.layer)));
+void WorldImpl::ReAddObjects(ColliderState& s) {
+    for (auto& o : s.objects) {
+        if (o->getBroadphaseHandle()) world->removeCollisionObject(o.get());
+        world->addCollisionObject(o.get(), LayerBit(s.layer), static_cast<int>(CollideMask(s.layer)));
+    }
 }
 
 void WorldImpl::LayerChanged(ColliderState& s) {
     s.layer = s.owner->object().layer;
-    if (s.object) {
-        ReAddObject(s);
+    if (s.HasOwnHosts()) {
+        ReAddObjects(s);
     } else if (s.body) {
         RebuildBody(*s.body);
         ReAddBody(*s.body);
     }
-    aabbsStale = true;
 }
 
 void WorldImpl::ApplyMatrix() {
@@ -163,8 +186,7 @@ void WorldImpl::ApplyMatrix() {
         RebuildBody(*b);
         ReAddBody(*b);
     }
-    for (ColliderState* s : colliders) ReAddObject(*s);
-    aabbsStale = true;
+    for (ColliderState* s : colliders) ReAddObjects(*s);
 }
 
 // ---- forces and wheels ----
@@ -263,7 +285,7 @@ void WorldImpl::WriteBack() {
         if (!kinematic && pose == b.lastWritten) continue;
         b.lastWritten = pose;
         b.owner->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        UpdateTriggerHosts(b);
+        UpdateTriggerHosts(b, false);
         RecordSignatures(b);
     }
 }
@@ -415,6 +437,7 @@ void WorldImpl::DeliverSide(const PairRecord& r, bool sideA, int phase) {
     if (!self || !other) return;
     Object* receivers[2] = {&self->owner->object(), self->body ? &self->body->owner->object() : nullptr};
     if (receivers[1] == receivers[0]) receivers[1] = nullptr;
+    if (!AnyListener(receivers[0]) && !AnyListener(receivers[1])) return;
     if (!r.trigger) FillCollision(r, *self, *other, sideA, phase == kExit);
     static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
