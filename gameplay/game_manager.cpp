@@ -43,6 +43,10 @@ void GameManager::Methods(engine::MethodTable& m) {
     m.add("failscreenon", &GameManager::failscreenon);
     m.add("TimeOne", &GameManager::TimeOne);
     m.add("hidePlayer", &GameManager::hidePlayer);
+    m.add("_AimbuttonClicked", &GameManager::_AimbuttonClicked);
+    m.add("_weaponbuttonclicked", &GameManager::_weaponbuttonclicked);
+    m.add("Fire", &GameManager::Fire);
+    m.add("_punchBtnClicked", &GameManager::_punchBtnClicked);
 }
 
 void GameManager::Awake() { instance = this; }

@@ -130,12 +130,14 @@ public:
     void TimeOne();
     void hidePlayer(bool val);
 
-    // ---- game_manager_combat.cpp: health, death, enemy bullets, rifle and aim, punch ----
+    // ---- game_manager_combat.cpp: health, death, enemy bullets, the rifle hint ----
     void PlayerTakeDamage(float damage);
     void UpdateHealthUI();
     void PlayerDie();
     void BulletDamage_OnBulletHitSomething(engine::Vector3 point, engine::Object& bullet);
     void ResetRifleUI();
+
+    // ---- game_manager_weapons.cpp: rifle draw, aim, holster and fire, punch ----
     void _AimbuttonClicked();
     void _weaponbuttonclicked();
     void equipWeaponAftercar();
