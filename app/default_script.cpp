@@ -1,34 +1,56 @@
-// The built-in demo script: what `citygame` plays without --script.
+// The built-in demo script: what `citygame` plays without --script. It holds on a first run (the
+// consent panel shows) and on a later run with the same preference file (it does not).
 #include "app/play_script.h"
 
 namespace app {
 
 const std::string& DefaultScript() {
-    static const std::string script = R"(# citygame demo: start screen, main menu, gameplay
+    static const std::string script = R"(# citygame demo
+# --- start screen: consent on the first run, then the splash; the menu loads 10 s later
 0.5   expect scene 0
-1.5   expect scene 1
-2.5   expect scene 2
-2.6   expect active MalePlayer
-2.6   expect timescale 1
-# walk north along the sidewalk
-3.0   axis Vertical 1
-5.0   axis Vertical 0
+2.0   tap Okbutton
+2.2   expect pref ConsentAd 1
+# --- main menu: the coin balance, the daily reward, the characters, Play
+12.5  expect scene 1
+12.6  tap OpenPanel_DailyReward
+12.8  tap Day1
+13.2  expect pref Coins 500
+14.2  tap OpenPanel_Menu
+15.2  expect text Canvas/MenuPanel/CashText 500$
+15.3  tap OpenPanel_Characters
+17.6  tap _nextButtonClicked
+17.7  tap _nextButtonClicked
+17.8  tap _nextButtonClicked
+17.9  tap _nextButtonClicked
+18.0  tap _nextButtonClicked
+18.1  tap _nextButtonClicked
+18.4  tap watchinteradbtn
+18.6  expect pref CharacterUnlocked_6 1
+18.6  expect pref SelectedGender Male
+21.5  tap nextbtn
+22.0  tap _gotoGameplay
+# --- gameplay: the city, the player of the saved choice
+24.5  expect scene 2
+24.6  expect active MalePlayer
+24.6  expect timescale 1
+25.0  axis Vertical 1
+27.0  axis Vertical 0
 # pause and resume from the on-foot HUD
-5.5   tap _pauseScreen
-6.0   expect active pauseScreen
-6.0   expect timescale 0
-6.5   dump ui
-7.0   tap _resume
-7.2   expect timescale 1
-7.2   expect active playercanvas
+27.5  tap _pauseScreen
+28.0  expect active pauseScreen
+28.0  expect timescale 0
+28.5  dump ui
+29.0  tap _resume
+29.2  expect timescale 1
+29.2  expect active playercanvas
 # the demo post opens fire 8 s of game time into the scene; ten hits of 10 and the player falls
-17.0  expect log PLAYER DEAD
-20.5  expect active failscreen
-21.0  tap Canvas/failscreen/_restart
-22.0  expect scene 2
-22.0  expect active playercanvas
-22.5  dump scene
-23.0  quit
+38.5  expect log PLAYER DEAD
+42.0  expect active failscreen
+42.5  tap Canvas/failscreen/_restart
+43.5  expect scene 2
+43.5  expect active playercanvas
+44.0  dump scene
+45.0  quit
 )";
     return script;
 }

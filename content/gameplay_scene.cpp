@@ -5,7 +5,9 @@
 #include "content/demo_turret.h"
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/scene.h"
+#include "frontend/sfx_manager.h"
 #include "gameplay/traffic_sim_adapter.h"
 #include "packages/traffic_sim/traffic_simulation.h"
 
@@ -23,6 +25,10 @@ void BuildGameplayScene(engine::Scene& scene) {
 
     scene.CreateObject("TrafficSimulation").AddComponent<trafficsim::TrafficSimulation>();
     scene.CreateObject("TrafficSimAdapter").AddComponent<TrafficSimAdapter>();
+
+    auto& sfx = scene.CreateObject("SFX_Manager").AddComponent<SFX_Manager>();
+    sfx.clickSound = engine::AudioClip::Create("click", 0.2f);
+    sfx.errorSound = engine::AudioClip::Create("error", 0.4f);
 
     AddDemoWalkers(scene);
 
