@@ -26,7 +26,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -71,6 +70,7 @@ ColliderState* StateOfShape(const btCollisionShape* s);
 
 struct ColliderState {
     Collider* owner = nullptr;
+    Transform* xf = nullptr;  // the owner's transform (lives as long as the owner)
     WorldImpl* world = nullptr;
     uint64_t id = 0;
     uint32_t slot = 0;
@@ -107,6 +107,7 @@ struct ColliderState {
 
 struct BodyState {
     Rigidbody* owner = nullptr;
+    Transform* xf = nullptr;  // the owner's transform (lives as long as the owner)
     WorldImpl* world = nullptr;
     uint64_t id = 0;
     bool inWorld = false;
@@ -155,6 +156,7 @@ struct PairRecord {
     uint32_t slotA = 0, slotB = 0;
     uint32_t epochA = 0, epochB = 0;
     bool trigger = false;
+    bool awake = false;  // a side's body is awake (kinematic or active) after the step
     int contactBegin = 0, contactCount = 0;
 };
 
@@ -254,9 +256,7 @@ struct WorldImpl {
     std::vector<PairRecord> previous;
     std::vector<PairRecord> current;
     std::vector<RawContact> contacts;
-    std::unordered_map<uint64_t, int> pairIndex;
     std::vector<const btCollisionObject*> candidates;
-    std::vector<int> contactOwner;
     std::vector<RawContact> groupedContacts;
     std::vector<int> enters, stays;
     std::vector<PairRecord> exits;
@@ -305,7 +305,6 @@ private:
     void DeliverSide(const PairRecord& r, bool sideA, int phase);
     void FillCollision(const PairRecord& r, const ColliderState& self, const ColliderState& other, bool sideA, bool exit);
     bool EventValid(const PairRecord& r) const;
-    bool SideAwake(const PairRecord& r) const;
 
     template <class Fn>
     void ForCandidates(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, Fn&& fn);

@@ -13,10 +13,7 @@ namespace engine::detail {
 
 namespace {
 
-constexpr float kCollisionSlop = 0.01f;  // contact distance still counted as touching between solids
-constexpr float kTriggerSlop = 0.0f;     // triggers report real overlaps only
 constexpr float kFriction = 0.8f;        // per object; Bullet multiplies the two
-constexpr int kMaxContactsPerPair = 8;
 
 bool ChildPairCallback(const btCollisionShape* a, const btCollisionShape* b) {
     ColliderState* ca = StateOfShape(a);
@@ -126,7 +123,7 @@ ColliderState::~ColliderState() {
 btTransform ColliderState::WorldFrame() const {
     if (body && body->rb) return body->ObjectPose() * frameInBody;
     if (inWorld) return frame;
-    return TransformPose(owner->transform());
+    return TransformPose(*xf);
 }
 
 void ColliderState::PlaceHosts(const btTransform& colliderFrame, btCollisionWorld* w) {
@@ -174,7 +171,6 @@ WorldImpl::WorldImpl() {
     world->getPairCache()->setOverlapFilterCallback(&filter);
     gCompoundChildShapePairCallback = &ChildPairCallback;
     gCompoundCompoundChildShapePairCallback = &ChildPairCallback;
-    pairIndex.reserve(1024);
 }
 
 WorldImpl::~WorldImpl() {
@@ -282,6 +278,7 @@ void WorldImpl::AddCollider(Collider& c) {
     if (!c.state_) c.state_ = std::make_unique<ColliderState>();
     ColliderState& s = *c.state_;
     s.owner = &c;
+    s.xf = &c.transform();
     if (!s.world) Register(s);
     if (s.world != this || s.inWorld) return;
     s.trigger = c.isTrigger();
@@ -364,7 +361,7 @@ BodyState* WorldImpl::NearestBodyOf(const Object& start) const {
 
 void WorldImpl::MakeStaticHost(ColliderState& s, bool bodyTrigger) {
     DestroyOwnHost(s);
-    s.frame = bodyTrigger ? s.body->ObjectPose() * s.frameInBody : TransformPose(s.owner->transform());
+    s.frame = bodyTrigger ? s.body->ObjectPose() * s.frameInBody : TransformPose(*s.xf);
     size_t n = s.leaves.size();  // an empty box set: in the world, with nothing to touch
     s.hosts.assign(n, HostInfo{});
     int flags = bodyTrigger ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -403,7 +400,7 @@ void WorldImpl::AttachCollider(ColliderState& s) {
         return;
     }
     s.body = b;
-    s.frameInBody = TransformPose(b->owner->transform()).inverse() * TransformPose(s.owner->transform());
+    s.frameInBody = TransformPose(*b->xf).inverse() * TransformPose(*s.xf);
     auto it = std::lower_bound(b->colliders.begin(), b->colliders.end(), &s,
                                [](const ColliderState* x, const ColliderState* y) { return x->id < y->id; });
     b->colliders.insert(it, &s);
@@ -427,10 +424,10 @@ void WorldImpl::DetachCollider(ColliderState& s) {
 void WorldImpl::Rehome(ColliderState& s) {
     DetachCollider(s);
     ++s.epoch;
-    s.scale = glm::abs(s.owner->transform().lossyScale());
+    s.scale = glm::abs(s.xf->lossyScale());
     BuildShape(s);
     AttachCollider(s);
-    s.signature = TransformSignature(s.owner->transform());
+    s.signature = TransformSignature(*s.xf);
 }
 
 void WorldImpl::ColliderShapeChanged(Collider& c) {
@@ -456,6 +453,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     if (!rb.state_) rb.state_ = std::make_unique<BodyState>();
     BodyState& b = *rb.state_;
     b.owner = &rb;
+    b.xf = &rb.transform();
     if (!b.world) {
         b.world = this;
         b.id = nextId++;
@@ -473,7 +471,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
         b.rb->setUserPointer(&b.host);
     }
     b.com = Vector3(0.0f);
-    b.SetObjectPose(TransformPose(rb.transform()), false);
+    b.SetObjectPose(TransformPose(*b.xf), false);
     b.inWorld = true;
     b.listIndex = bodies.size();
     bodies.push_back(&b);
@@ -489,7 +487,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
         DetachCollider(*s);
         ++s->epoch;
         s->body = &b;
-        s->frameInBody = TransformPose(rb.transform()).inverse() * TransformPose(s->owner->transform());
+        s->frameInBody = TransformPose(*b.xf).inverse() * TransformPose(*s->xf);
         b.colliders.push_back(s);
     }
     std::sort(b.colliders.begin(), b.colliders.end(), [](const ColliderState* x, const ColliderState* y) { return x->id < y->id; });
@@ -504,7 +502,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
         b.rb->setLinearVelocity(ToBt(rb.velocity_));
         b.rb->setAngularVelocity(ToBt(rb.angularVelocity_));
     }
-    b.signature = TransformSignature(rb.transform());
+    b.signature = TransformSignature(*b.xf);
     b.lastWritten = b.ObjectPose();
 }
 
@@ -528,7 +526,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
         ++s->epoch;
         if (s->owner->isActiveAndEnabled()) {
             AttachCollider(*s);  // to a body further up, or static
-            s->signature = TransformSignature(s->owner->transform());
+            s->signature = TransformSignature(*s->xf);
         } else {
             s->inWorld = false;
             ListRemoveCollider(*s);
@@ -742,8 +740,8 @@ void WorldImpl::UpdateTriggerHosts(BodyState& b, bool refreshAabbs) {
 }
 
 void WorldImpl::RecordSignatures(BodyState& b) {
-    b.signature = TransformSignature(b.owner->transform());
-    for (ColliderState* s : b.colliders) s->signature = TransformSignature(s->owner->transform());
+    b.signature = TransformSignature(*b.xf);
+    for (ColliderState* s : b.colliders) s->signature = TransformSignature(*s->xf);
 }
 
 void WorldImpl::AddWheel(WheelCollider& w) {

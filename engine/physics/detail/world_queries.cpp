@@ -91,7 +91,7 @@ void WorldImpl::FillHit(const ColliderState& s, const Vector3& point, const Vect
     out.normal = normal;
     out.distance = distance;
     out.rigidbody = s.body ? Ref<Rigidbody>(s.body->owner) : Ref<Rigidbody>();
-    out.transform = Ref<Transform>(s.body ? &s.body->owner->transform() : &s.owner->transform());
+    out.transform = Ref<Transform>(s.body ? &*s.body->xf : &*s.xf);
 }
 
 namespace {

@@ -28,11 +28,13 @@ bool PairLess(const PairRecord& x, const PairRecord& y) { return x.idA != y.idA 
 
 // The engine's own physics components (exactly these classes, not subclasses) have no report
 // hooks; an object made only of them needs no report built.
+// Compared by address: one program holds one type_info per class, and a mismatch only costs a
+// report built for nobody.
 bool MayListen(const Component& c) {
-    const std::type_info& t = typeid(c);
-    return t != typeid(Transform) && t != typeid(BoxCollider) && t != typeid(SphereCollider) &&
-           t != typeid(CapsuleCollider) && t != typeid(StaticBoxSet) && t != typeid(Rigidbody) &&
-           t != typeid(WheelCollider);
+    const std::type_info* t = &typeid(c);
+    return t != &typeid(Transform) && t != &typeid(BoxCollider) && t != &typeid(SphereCollider) &&
+           t != &typeid(CapsuleCollider) && t != &typeid(StaticBoxSet) && t != &typeid(Rigidbody) &&
+           t != &typeid(WheelCollider);
 }
 
 bool AnyListener(const Object* o) {
@@ -101,7 +103,7 @@ void WorldImpl::SyncPass() {
 }
 
 void WorldImpl::SyncBody(BodyState& b) {
-    Transform& t = b.owner->transform();
+    Transform& t = *b.xf;
     uint64_t sig = TransformSignature(t);
     bool teleport = sig != b.signature;
     if (!teleport && !b.movePosition && !b.moveRotation) return;
@@ -127,7 +129,7 @@ void WorldImpl::SyncBody(BodyState& b) {
 
 void WorldImpl::SyncCollider(ColliderState& s) {
     if (s.owner->object().layer != s.layer) LayerChanged(s);
-    Transform& t = s.owner->transform();
+    Transform& t = *s.xf;
     uint64_t sig = TransformSignature(t);
     if (sig == s.signature) return;
     s.signature = sig;
@@ -139,7 +141,7 @@ void WorldImpl::SyncCollider(ColliderState& s) {
     Vector3 scale = glm::abs(t.lossyScale());
     bool rescale = !math::Approximately(scale, s.scale, 1e-6f);
     if (s.body) {
-        btTransform frame = TransformPose(s.body->owner->transform()).inverse() * TransformPose(t);
+        btTransform frame = TransformPose(*s.body->xf).inverse() * TransformPose(t);
         if (!rescale && SameFrame(frame, s.frameInBody)) return;
         DetachCollider(s);
         s.scale = scale;
@@ -284,7 +286,7 @@ void WorldImpl::WriteBack() {
         btTransform pose = b.ObjectPose();
         if (!kinematic && pose == b.lastWritten) continue;
         b.lastWritten = pose;
-        b.owner->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        b.xf->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         UpdateTriggerHosts(b, false);
         RecordSignatures(b);
     }
@@ -295,8 +297,11 @@ void WorldImpl::WriteBack() {
 void WorldImpl::GatherPairs() {
     current.clear();
     contacts.clear();
-    contactOwner.clear();
-    pairIndex.clear();
+    auto awake = [](const ColliderState* c) {
+        return c->body && (c->body->owner->isKinematic() || c->body->rb->isActive());
+    };
+    // One record per pair of colliders met in a manifold (contacts kept together behind it);
+    // the same pair from several manifolds is merged after sorting.
     int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -304,33 +309,42 @@ void WorldImpl::GatherPairs() {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Only a body made of several parts needs each point's child index.
+        ColliderState* fixed0 = Resolve(o0, -1);
+        ColliderState* fixed1 = Resolve(o1, -1);
+        const ColliderState* last0 = nullptr;
+        const ColliderState* last1 = nullptr;
+        bool lastValid = false;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            ColliderState* c0 = Resolve(o0, p.m_index0);
-            ColliderState* c1 = Resolve(o1, p.m_index1);
+            ColliderState* c0 = fixed0 ? fixed0 : Resolve(o0, p.m_index0);
+            ColliderState* c1 = fixed1 ? fixed1 : Resolve(o1, p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool trigger = c0->trigger || c1->trigger;
             if (p.getDistance() > (trigger ? kTriggerSlop : kCollisionSlop)) continue;
-            if (!PairValid(*c0, *c1)) continue;
             bool swap = c1->id < c0->id;
             ColliderState* a = swap ? c1 : c0;
             ColliderState* b = swap ? c0 : c1;
-            uint64_t key = (a->id << 32) | (b->id & 0xFFFFFFFFull);
-            auto [it, inserted] = pairIndex.try_emplace(key, static_cast<int>(current.size()));
-            if (inserted) {
-                PairRecord r;
-                r.idA = a->id;
-                r.idB = b->id;
-                r.slotA = a->slot;
-                r.slotB = b->slot;
-                r.epochA = a->epoch;
-                r.epochB = b->epoch;
-                r.trigger = trigger;
-                current.push_back(r);
+            if (a != last0 || b != last1) {
+                last0 = a;
+                last1 = b;
+                lastValid = PairValid(*a, *b);
+                if (lastValid) {
+                    PairRecord r;
+                    r.idA = a->id;
+                    r.idB = b->id;
+                    r.slotA = a->slot;
+                    r.slotB = b->slot;
+                    r.epochA = a->epoch;
+                    r.epochB = b->epoch;
+                    r.trigger = trigger;
+                    r.awake = awake(a) || awake(b);
+                    r.contactBegin = static_cast<int>(contacts.size());
+                    current.push_back(r);
+                }
             }
-            PairRecord& r = current[static_cast<size_t>(it->second)];
-            if (r.idA != a->id || r.idB != b->id) continue;
-            if (trigger || r.contactCount >= kMaxContactsPerPair) continue;
+            if (!lastValid || trigger) continue;
+            PairRecord& r = current.back();
             ++r.contactCount;
             RawContact rc;
             rc.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
@@ -338,36 +352,34 @@ void WorldImpl::GatherPairs() {
             rc.separation = p.getDistance();
             rc.impulse = p.getAppliedImpulse();
             contacts.push_back(rc);
-            contactOwner.push_back(it->second);
         }
     }
-    // Group the contacts by pair, then order the pairs by the colliders' creation.
-    int begin = 0;
-    for (PairRecord& r : current) {
-        r.contactBegin = begin;
-        begin += r.contactCount;
-        r.contactCount = 0;
-    }
-    groupedContacts.resize(contacts.size());
-    for (size_t k = 0; k < contacts.size(); ++k) {
-        PairRecord& r = current[static_cast<size_t>(contactOwner[k])];
-        groupedContacts[static_cast<size_t>(r.contactBegin + r.contactCount++)] = contacts[k];
-    }
-    contacts.swap(groupedContacts);
     std::sort(current.begin(), current.end(), PairLess);
+    // Merge the records of one pair, gathering their contacts in order (at most a few per pair).
+    groupedContacts.clear();
+    size_t out = 0;
+    for (size_t i = 0; i < current.size();) {
+        size_t j = i;
+        PairRecord merged = current[i];
+        merged.contactBegin = static_cast<int>(groupedContacts.size());
+        merged.contactCount = 0;
+        for (; j < current.size() && current[j].idA == merged.idA && current[j].idB == merged.idB; ++j) {
+            for (int k = 0; k < current[j].contactCount && merged.contactCount < kMaxContactsPerPair; ++k) {
+                groupedContacts.push_back(contacts[static_cast<size_t>(current[j].contactBegin + k)]);
+                ++merged.contactCount;
+            }
+        }
+        current[out++] = merged;
+        i = j;
+    }
+    current.resize(out);
+    contacts.swap(groupedContacts);
 }
 
 bool WorldImpl::EventValid(const PairRecord& r) const {
     const ColliderState* a = SlotState(r.slotA, r.idA);
     const ColliderState* b = SlotState(r.slotB, r.idB);
     return a && b && a->inWorld && b->inWorld && a->epoch == r.epochA && b->epoch == r.epochB;
-}
-
-bool WorldImpl::SideAwake(const PairRecord& r) const {
-    auto awake = [](const ColliderState* s) {
-        return s && s->body && (s->body->owner->isKinematic() || s->body->rb->isActive());
-    };
-    return awake(SlotState(r.slotA, r.idA)) || awake(SlotState(r.slotB, r.idB));
 }
 
 void WorldImpl::Deliver() {
@@ -395,7 +407,7 @@ void WorldImpl::Deliver() {
     for (int k : enters) DeliverPair(previous[static_cast<size_t>(k)], kEnter);
     for (int k : stays) {
         const PairRecord& r = previous[static_cast<size_t>(k)];
-        if (!r.trigger && !SideAwake(r)) continue;
+        if (!r.trigger && !r.awake) continue;
         DeliverPair(r, kStay);
     }
     for (const PairRecord& r : exits) DeliverPair(r, kExit);
@@ -415,7 +427,7 @@ void WorldImpl::FillCollision(const PairRecord& r, const ColliderState& self, co
     c.thisCollider = Ref<Collider>(self.owner);
     c.rigidbody = other.body ? Ref<Rigidbody>(other.body->owner) : Ref<Rigidbody>();
     c.gameObject = Ref<Object>(&other.owner->object());
-    c.transform = Ref<Transform>(other.body ? &other.body->owner->transform() : &other.owner->transform());
+    c.transform = Ref<Transform>(other.body ? other.body->xf : other.xf);
     auto velocity = [](const ColliderState& s) {
         return s.body && s.body->rb ? FromBt(s.body->rb->getLinearVelocity()) : Vector3(0.0f);
     };
