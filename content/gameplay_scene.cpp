@@ -8,6 +8,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/scene.h"
 #include "frontend/sfx_manager.h"
+#include "npc/block_id.h"
 #include "gameplay/traffic_sim_adapter.h"
 #include "packages/traffic_sim/traffic_simulation.h"
 
@@ -15,6 +16,8 @@ namespace content {
 
 void BuildGameplayScene(engine::Scene& scene) {
     City city = BuildCity(scene);
+    for (const CityBlock& block : city.blocks)
+        if (block.volume) block.volume->AddComponent<BlockId>().id = block.id;
     // The player starts on the sidewalk at the south-west corner of block 5.
     const engine::Vector3 spawn = city.playerSpawn;
     RigOptions rig;
