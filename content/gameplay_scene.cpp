@@ -2,6 +2,7 @@
 
 #include "content/city.h"
 #include "content/demo_car.h"
+#include "content/demo_scooter.h"
 #include "content/demo_turret.h"
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
@@ -25,6 +26,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     rig.ground = false;
     BuildGameplayRig(scene, rig);
     BuildDemoCar(scene);
+    // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
+    BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
 
     scene.CreateObject("TrafficSimulation").AddComponent<trafficsim::TrafficSimulation>();
     scene.CreateObject("TrafficSimAdapter").AddComponent<TrafficSimAdapter>();
