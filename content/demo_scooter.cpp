@@ -18,6 +18,7 @@ void DemoScooterRider::Ride() {
     bike->SetEnabled(true);
     bike->SetBikeSound(true);
     bike->SetInput(throttle, steer, false);
+    rideStart_ = transform().position();
     engine::Log::Info("DemoScooter riding");
     Invoke("Stop", rideTime);
 }
@@ -26,7 +27,8 @@ void DemoScooterRider::Stop() {
     if (!bike) return;
     bike->SetInput(0.0f, 0.0f, true);
     bike->SetBikeSound(false);
-    engine::LogInfo("DemoScooter stopped at {:.0f} km/h", bike->speedKmh());
+    engine::LogInfo("DemoScooter stopped {:.0f} m from where it set off",
+                    engine::math::Distance(transform().position(), rideStart_));
 }
 
 engine::Object& BuildDemoScooter(engine::Scene& scene, const engine::Vector3& position) {

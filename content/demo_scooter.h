@@ -1,7 +1,7 @@
 // The demo scooter of the gameplay scene: a scooter on two wheel colliders (the motorbike package)
 // and DemoScooterRider, which rides it in a wide circle from `startDelay` seconds after its first
 // frame, then stops and brakes after `rideTime`. It logs "DemoScooter riding" and
-// "DemoScooter stopped at <speed> km/h"; no game system depends on it.
+// "DemoScooter stopped <distance> m from where it set off"; no game system depends on it.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -27,6 +27,9 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    engine::Vector3 rideStart_{0.0f};
 };
 
 engine::Object& BuildDemoScooter(engine::Scene& scene, const engine::Vector3& position);
