@@ -271,11 +271,14 @@ void NPC_Driver::SetCollidersEnabled(bool on) {
 
 // ---- leaving ----
 
+// Something the NPC cannot stand in at the exit point: triggers, walkable ground, the car's and
+// the NPC's own colliders do not count.
 bool NPC_Driver::ExitPointBlocked(const engine::Vector3& point, const engine::Object& car) const {
     const engine::Transform& carT = car.transform();
     for (engine::Collider* c : engine::Physics::OverlapSphere(point, kExitClearance, engine::Physics::AllLayers,
                                                               engine::QueryTriggerInteraction::Ignore)) {
         if (!c || c->transform().IsChildOf(carT) || c->transform().IsChildOf(transform())) continue;
+        if (c->navArea >= 0) continue;  // the ground the NPC steps onto (the car's pivot sits on it)
         const engine::Rigidbody* body = c->attachedRigidbody();
         if (body && body->transform().IsChildOf(carT)) continue;
         return true;
