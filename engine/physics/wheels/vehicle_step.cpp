@@ -22,7 +22,8 @@ struct WheelWork {
     Vector3 forward{0.0f, 0.0f, 1.0f};  // unsteered
     bool grounded = false;
     ColliderState* ground = nullptr;
-    BodyState* groundBody = nullptr;  // dynamic ground that takes the reaction
+    BodyState* groundBody = nullptr;   // dynamic ground that takes the reaction
+    BodyState* groundMover = nullptr;  // moving ground (dynamic or kinematic) whose velocity counts
     Vector3 point{0.0f}, normal{0.0f, 1.0f, 0.0f};
     float compression = 0.0f;
     float load = 0.0f;
@@ -44,7 +45,7 @@ Vector3 PointVelocity(const btRigidBody& rb, const Vector3& p) {
 }
 
 Vector3 GroundVelocity(const WheelWork& ww, const Vector3& p) {
-    return ww.groundBody ? PointVelocity(*ww.groundBody->rb, p) : Vector3(0.0f);
+    return ww.groundMover ? PointVelocity(*ww.groundMover->rb, p) : Vector3(0.0f);
 }
 
 void ApplyImpulse(btRigidBody& rb, const Vector3& impulse, const Vector3& at) {
@@ -123,7 +124,8 @@ void CastWheel(WorldImpl& world, WheelWork& ww, const BodyState* exclude) {
     ww.point = point;
     ww.normal = ww.grounded ? normal : ww.up;
     ww.compression = ww.grounded ? length - d : 0.0f;
-    ww.groundBody = g && g->body && g->body->Dynamic() && g->body->inWorld ? g->body : nullptr;
+    ww.groundMover = g && g->body && g->body->inWorld ? g->body : nullptr;
+    ww.groundBody = ww.groundMover && ww.groundMover->Dynamic() ? ww.groundMover : nullptr;
 }
 
 // Brake (holds the wheel still when it can) and spin damping.

@@ -305,3 +305,25 @@ TEST(CollisionReports, KinematicAgainstStaticReportsCollisions) {
     w.StepFrames(1);
     EXPECT_EQ(log.Take(), "Walker part Wall");
 }
+
+TEST(TriggerRules, ReloadingTheSceneDropsItsPairsWithoutReports) {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    w.engine().AddScene(0, "Yard", [&](Scene& s) {
+        auto& zone = s.CreateObject("Zone");
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.SetSize({4, 4, 4});
+        box.SetIsTrigger(true);
+        auto& v = s.CreateObject("Visitor");
+        v.AddComponent<SphereCollider>();
+        v.AddComponent<Rigidbody>().SetIsKinematic(true);
+        Record(v, log, false);
+    });
+    w.engine().LoadNow(0);
+    w.StepFrames(2);
+    EXPECT_EQ(log.Take(), "Visitor enter Zone");
+    SceneManager::LoadScene(0);
+    w.StepFrames(3);
+    EXPECT_EQ(log.Take(), "Visitor enter Zone");  // the new scene's own pair; the old one left quietly
+    EXPECT_EQ(w.engine().Get<PhysicsWorld>().colliderCount(), 2);
+}
