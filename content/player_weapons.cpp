@@ -39,7 +39,11 @@ void AddParameterIfMissing(engine::Animator& anim, const char* name, engine::Ani
 engine::Object& MakeMuzzle(engine::Object& gun, float forward) {
     engine::Object& muzzle = engine::CreateObject(gun.name + "Muzzle", &gun.transform());
     muzzle.transform().SetLocalPosition({0.0f, 0.0f, forward});
-    muzzle.AddComponent<engine::ParticleSystem>();
+    auto& flash = muzzle.AddComponent<engine::ParticleSystem>();
+    flash.main().playOnAwake = false;  // only the shots play it
+    flash.main().loop = false;
+    flash.main().duration = 0.05f;
+    flash.main().startLifetime = 0.05f;
     return muzzle;
 }
 
@@ -182,6 +186,10 @@ WeaponTargets AddWeaponTargets(engine::Scene& scene, const engine::Vector3& spaw
     pedBody.SetCenter({0.0f, 0.9f, 0.0f});
     pedBody.SetRadius(0.3f);
     pedBody.SetHeight(1.8f);
+    // A body keeps the pedestrian out of the navigation bake; the agent carries it and its collider.
+    auto& pedRigidbody = ped.AddComponent<engine::Rigidbody>();
+    pedRigidbody.SetIsKinematic(true);
+    pedRigidbody.SetUseGravity(false);
     auto& agent = ped.AddComponent<engine::NavMeshAgent>();
     agent.speed = 3.5f;
     agent.radius = 0.3f;
