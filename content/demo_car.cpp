@@ -67,8 +67,8 @@ void DemoCarDriver::FixedUpdate() {
 
 engine::Object& BuildDemoCar(engine::Scene& scene, const DemoCarOptions& options) {
     std::vector<engine::Vector3> loop = BlockLoop(options.city, options.loopBlock);
+    // Untagged: the game's car triggers ("car") and entry buttons leave the demo car alone.
     engine::Object& car = scene.CreateObject("DemoCar");
-    car.tag = "car";
     engine::Vector3 start = (loop[0] + loop[1]) * 0.5f - (loop[1] - loop[0]) * 0.3f;
     car.transform().SetPosition(start);
     car.transform().SetRotation(engine::math::LookRotation(loop[1] - loop[0]));

@@ -242,7 +242,6 @@ struct WorldImpl {
     std::vector<BodyState*> bodies;  // in the world
     std::vector<WheelCollider*> wheels;
     uint64_t nextId = 1;
-    uint64_t wheelStamp = 0;
 
     // Settings.
     Vector3 gravity{0.0f, -9.81f, 0.0f};

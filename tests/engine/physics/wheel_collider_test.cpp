@@ -266,3 +266,42 @@ TEST(WheelCollider, TheSameDriveRunsTheSameWay) {
     };
     EXPECT_EQ(run(), run());
 }
+
+TEST(WheelCollider, ATwoWheelerWithRollFrozenRidesOnStiffSprings) {
+    // The motorbike preset on a 150 kg body: springs of mass x 750 (front) and x 350 (rear).
+    engine::testing::World w{physics_test::StepPerFrame()};
+    auto& ground = w.Create("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({400, 1, 400});
+    auto& bike = w.Create("Bike");
+    bike.transform().SetPosition({0, 0.2f, 0});
+    auto& frame = bike.AddComponent<BoxCollider>();
+    frame.SetCenter({0, 0.8f, 0});
+    frame.SetSize({0.3f, 0.5f, 1.6f});
+    auto& rb = bike.AddComponent<Rigidbody>();
+    rb.SetMass(150);
+    rb.SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+    WheelCollider* wheels[2];
+    for (int i = 0; i < 2; ++i) {
+        auto& o = w.Create(i == 0 ? "Front" : "Rear", &bike.transform());
+        o.transform().SetLocalPosition({0, 0.3f + 0.15f * 0.5f, i == 0 ? 0.6f : -0.6f});
+        auto& wc = o.AddComponent<WheelCollider>();
+        wc.SetRadius(0.3f);
+        wc.SetSuspensionDistance(0.15f);
+        wc.SetSuspensionSpring({150 * (i == 0 ? 750.0f : 350.0f), 150 * (i == 0 ? 32.5f : 22.5f), 0.5f});
+        wc.ConfigureVehicleSubsteps(5, 12, 15);
+        wheels[i] = &wc;
+    }
+    w.StepFrames(100);
+    EXPECT_NEAR(bike.transform().position().y, 0, 3e-3f);
+    EXPECT_LT(math::Magnitude(rb.velocity()), 0.01f);
+    EXPECT_NEAR(wheels[0]->sprungMass(), 75, 0.5f);
+    wheels[1]->SetMotorTorque(50);
+    w.StepFrames(150);
+    EXPECT_GT(math::Dot(rb.velocity(), bike.transform().forward()), 2.0f);
+    EXPECT_GT(bike.transform().up().y, 0.99f);  // upright, no wobble built up
+    EXPECT_LT(std::fabs(rb.angularVelocity().x), 0.05f);
+    WheelHit hit;
+    ASSERT_TRUE(wheels[1]->GetGroundHit(hit));
+    EXPECT_LT(std::fabs(hit.forwardSlip) / wheels[1]->forwardFriction().extremumSlip, 1.1f);  // gripping
+}
