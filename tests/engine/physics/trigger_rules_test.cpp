@@ -164,9 +164,9 @@ class Saboteur : public Behaviour {
 public:
     Ref<Object> victim;
     bool destroy = false;
-    int enters = 0;
+    int* enters = nullptr;  // outlives the component
     void OnTriggerEnter(Collider&) override {
-        ++enters;
+        if (enters) ++*enters;
         if (!victim) return;
         if (destroy) engine::Destroy(*victim);
         else victim->SetActive(false);
@@ -213,12 +213,14 @@ TEST(TriggerRules, ACallbackThatDestroysItsOwnObjectIsSafe) {
     auto& bullet = w.Create("Bullet");
     bullet.AddComponent<SphereCollider>().SetRadius(0.1f);
     bullet.AddComponent<Rigidbody>().SetIsKinematic(true);
+    int enters = 0;
     auto& s = bullet.AddComponent<Saboteur>();
     s.victim = bullet;
     s.destroy = true;
+    s.enters = &enters;
     Record(bullet, log, false);
     w.StepFrames(3);
-    EXPECT_EQ(s.enters, 1);
+    EXPECT_EQ(enters, 1);
     EXPECT_EQ(log.Take(), "Zone enter Bullet; Bullet enter Zone");
     EXPECT_EQ(Find("Bullet"), nullptr);
 }
