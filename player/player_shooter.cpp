@@ -101,7 +101,7 @@ void PlayerShooter::Fire() {
         if (showDebugRay) engine::DebugDraw::Line(ray.origin, target, hitColor, kDebugRaySeconds);
         if (applyDamageOnHit) ApplyHitDamage(hit);
         // Damage may run a death and its listeners; carry on only while this gun still stands.
-        if (!self || pendingDestroy() || !object().activeInHierarchy()) return;
+        if (!self || pendingDestroy()) return;
     } else {
         target = ray.GetPoint(rayDistance);
         if (showDebugRay) engine::DebugDraw::Line(ray.origin, target, noHitColor, kDebugRaySeconds);
