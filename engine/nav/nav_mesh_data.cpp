@@ -41,7 +41,16 @@ dtPolyRef NavMeshData::Impl::Snap(const Vector3& p, float radius, const dtQueryF
 NavMeshData::NavMeshData(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 NavMeshData::~NavMeshData() = default;
 
-bool NavMeshData::empty() const { return polygonCount() == 0; }
+// Every snap asks this: stop at the first tile with polygons instead of counting them all.
+bool NavMeshData::empty() const {
+    const dtNavMesh* nav = impl_->nav;
+    if (!nav) return true;
+    for (int i = 0; i < nav->getMaxTiles(); ++i) {
+        const dtMeshTile* t = nav->getTile(i);
+        if (t && t->header && t->header->polyCount > 0) return false;
+    }
+    return true;
+}
 float NavMeshData::bakeMilliseconds() const { return impl_->bakeMs; }
 const NavBuildSettings& NavMeshData::settings() const { return impl_->settings; }
 
