@@ -33,24 +33,45 @@ const std::string& DefaultScript() {
 24.5  expect scene 2
 24.6  expect active MalePlayer
 24.6  expect timescale 1
-25.0  axis Vertical 1
-27.0  axis Vertical 0
+# draw the rifle, aim and shoot the NPC down, holster, punch a pedestrian, fire the second gun
+25.0  tap riflegunbutton
+25.2  expect active MalePlayer/Rifle
+25.2  expect pref pickrifle 1
+25.4  tap aimbutton
+25.6  tap fireBtn
+25.9  tap fireBtn
+26.2  tap fireBtn
+26.5  tap fireBtn
+26.6  expect log ----- BULLET INFO -----
+27.0  tap riflegunbutton
+27.2  expect active punchBtn
+27.4  tap punchBtn
+27.5  expect log player hitting PED
+29.6  tap riflegunbutton
+29.8  tap nextGunBtn
+30.0  expect active MalePlayer/GunMine
+30.2  tap gunMineBtn
+30.5  expect log Target hit: player cam
+31.8  expect inactive WeaponTargetNPC
+# walk north along the sidewalk
+32.0  axis Vertical 1
+34.0  axis Vertical 0
 # pause and resume from the on-foot HUD
-27.5  tap _pauseScreen
-28.0  expect active pauseScreen
-28.0  expect timescale 0
-28.5  dump ui
-29.0  tap _resume
-29.2  expect timescale 1
-29.2  expect active playercanvas
-# the demo post opens fire 8 s of game time into the scene; ten hits of 10 and the player falls
-38.5  expect log PLAYER DEAD
-42.0  expect active failscreen
-42.5  tap Canvas/failscreen/_restart
-43.5  expect scene 2
-43.5  expect active playercanvas
-44.0  dump scene
-45.0  quit
+34.5  tap _pauseScreen
+35.0  expect active pauseScreen
+35.0  expect timescale 0
+35.5  dump ui
+36.0  tap _resume
+36.2  expect timescale 1
+36.2  expect active playercanvas
+# the demo post opens fire 16 s of game time into the scene; ten hits of 10 and the player falls
+46.5  expect log PLAYER DEAD
+50.0  expect active failscreen
+50.5  tap Canvas/failscreen/_restart
+51.5  expect scene 2
+51.5  expect active playercanvas
+52.0  dump scene
+53.0  quit
 )";
     return script;
 }

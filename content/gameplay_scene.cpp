@@ -6,6 +6,7 @@
 #include "content/demo_turret.h"
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
+#include "content/player_weapons.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/scene.h"
 #include "frontend/sfx_manager.h"
@@ -24,7 +25,9 @@ void BuildGameplayScene(engine::Scene& scene) {
     RigOptions rig;
     rig.spawn = spawn;
     rig.ground = false;
-    BuildGameplayRig(scene, rig);
+    GameplayRig built = BuildGameplayRig(scene, rig);
+    EquipPlayerWeapons(built);
+    AddWeaponTargets(scene, spawn);
     BuildDemoCar(scene);
     // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
     BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
@@ -40,7 +43,7 @@ void BuildGameplayScene(engine::Scene& scene) {
 
     // A scripted source of enemy bullets until armed NPCs patrol the city.
     DemoTurret& turret = BuildDemoTurret(scene, spawn + engine::Vector3(8.0f, 0.0f, 0.0f), 10.0f);
-    turret.startDelay = 8.0f;
+    turret.startDelay = 16.0f;
     turret.interval = 0.3f;
 }
 
