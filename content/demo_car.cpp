@@ -47,6 +47,7 @@ void DemoCarDriver::FixedUpdate() {
     engine::Vector3 to = route[static_cast<size_t>(index_)] - pos;
     to.y = 0;
     if (engine::math::Magnitude(to) < reachDistance) {
+        engine::LogInfo("DemoCar turns at corner {}", index_ + 1);
         index_ = (index_ + 1) % static_cast<int>(route.size());
         if (index_ == 0) {
             ++laps_;

@@ -1,8 +1,9 @@
 // The demo car of the gameplay scene: a rigid body with a box hull on four wheel colliders, and
 // DemoCarDriver, which drives it round a fixed loop of corner points (by default the right-hand
 // lane of the ring road round one city block): steering towards the next corner, throttle up to a
-// cruising speed, braking before the turns. It logs "DemoCar lap <n>" at each completed lap and
-// nothing else; no game system depends on it. Named calls: none. Routines: none.
+// cruising speed, braking before the turns. It logs "DemoCar turns at corner <k>" at each corner
+// and "DemoCar lap <n>" at each completed lap; no game system depends on it. Named calls: none.
+// Routines: none.
 #pragma once
 
 #include "content/city.h"

@@ -34,6 +34,7 @@ TEST(DemoCar, DrivesLapsRoundItsBlock) {
     EXPECT_EQ(driver->laps(), 2);
     EXPECT_EQ(w.log().Count("DemoCar lap "), 2);
     EXPECT_TRUE(w.log().Contains("DemoCar lap 1"));
+    EXPECT_EQ(w.log().Count("DemoCar turns at corner "), 8);
     EXPECT_LT(maxOff, 5.0f);  // stays on its 12 m road
     EXPECT_GT(lowest, -0.1f);
     EXPECT_LT(highest, 0.2f);
