@@ -47,6 +47,15 @@ void GameManager::Methods(engine::MethodTable& m) {
     m.add("_weaponbuttonclicked", &GameManager::_weaponbuttonclicked);
     m.add("Fire", &GameManager::Fire);
     m.add("_punchBtnClicked", &GameManager::_punchBtnClicked);
+    m.add("EnterPlayerInCar", &GameManager::EnterPlayerInCar);
+    m.add("EnterCar", &GameManager::EnterCar);
+    m.add("ExitCar", &GameManager::ExitCar);
+    m.add("_showInterAd", &GameManager::_showInterAd);
+    m.add("showCurrentCarSpeed", &GameManager::showCurrentCarSpeed);
+    m.add("EnableCarExitButton", &GameManager::EnableCarExitButton);
+    m.add("DisableCar", &GameManager::DisableCar);
+    m.add("hidetrfficcar", &GameManager::hidetrfficcar);
+    m.add("setAllDriveCarsFalse", &GameManager::setAllDriveCarsFalse);
 }
 
 void GameManager::Awake() { instance = this; }

@@ -34,6 +34,7 @@ class TouchInput;
 }
 
 class KinematicTrafficCar;
+class BrakeParticles;
 
 class GameManager : public engine::Behaviour {
 public:
@@ -147,7 +148,7 @@ public:
 
     // ---- game_manager_cars.cpp: traffic-car swap, spawned cars, brake particles ----
     void EnterPlayerInCar();
-    void EnterCar();
+    void EnterCar(int index);
     void EnterInNewCar();
     void EnableCarExitButton();
     void ExitCar();
@@ -155,16 +156,19 @@ public:
     void DisableCar();
     void hidetrfficcar();
     void showCurrentCarSpeed();
-    void HideCarAfterDelay();
-    engine::Transform* GetCurrentCar();
+    engine::Routine HideCarAfterDelay(ObjectRef car, float delay);
+    engine::Object* GetCurrentCar();
     void PlayerEnteredTrigger(engine::Collider& other);
     void PlayerExitedTrigger(engine::Collider& other);
     void SwapTrafficCarToPlayer(KinematicTrafficCar& car);
     engine::Routine SwapRoutine(engine::Ref<KinematicTrafficCar> car);
     void setAllDriveCarsFalse();
-    void OnEnterVehicle(engine::Transform& vehicle);
+    void OnEnterVehicle();
     void OnExitVehicle();
     void _showInterAd();
+    // A vehicle sequence runs (vehicleSequence) or the player drives or rides something: enter
+    // requests are ignored then.
+    bool VehicleBusy() const;
 
     // ---- game_manager_npc.cpp: free cars for NPC drivers ----
     // A random entry of `cars` that is active, within `range` m of `pos` and carries a free
@@ -206,5 +210,20 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+private:
+    // ---- game_manager_cars.cpp state ----
+    engine::RoutineHandle vehicleSequence;       // the running swap or exit sequence
+    std::vector<ObjectRef> leftSpawnedCars;      // spawned cars left, hidden in turn by DisableCar
+    ObjectRef spawnedCar;                        // the spawned car being driven
+    ObjectRef brakesCar;                         // the car whose BrakeParticles are cached
+    engine::Ref<BrakeParticles> brakes;
+    bool RefuseEnter(const char* what) const;
+    bool TrafficCarEnterable(engine::Object& car) const;
+    bool NewTrafficEnterable() const;
+    void ExitNewTraffic();
+    engine::Routine AbortSwap(engine::Ref<KinematicTrafficCar> car, ObjectRef drivable,
+                              engine::Ref<KinematicTrafficCar> previousReplaced, bool entered, bool faded);
 };

@@ -1,0 +1,1 @@
+#include "gameplay/traffic_vehicle_for_player.h"

@@ -1,0 +1,1 @@
+#include "npc/isfirst_car.h"

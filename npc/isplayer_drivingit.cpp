@@ -1,0 +1,1 @@
+#include "npc/isplayer_drivingit.h"
