@@ -7,6 +7,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheels/wheel_collider.h"
 #include "engine/render/renderer.h"
@@ -80,6 +81,8 @@ NPCGunController& AddGun(engine::Object& npc, float damage) {
     return holder;
 }
 
+void KeepNpcsOffCars() { engine::Physics::IgnoreLayerCollision(kNpcLayer, kNpcCarLayer, true); }
+
 engine::WheelCollider& AddWheel(engine::Object& car, const char* name, const Vector3& local) {
     engine::Object& o = engine::CreateObject(name, &car.transform());
     o.transform().SetLocalPosition(local);
@@ -97,6 +100,8 @@ engine::WheelCollider& AddWheel(engine::Object& car, const char* name, const Vec
 engine::Object& BuildNpc(engine::Scene& scene, const NpcOptions& o) {
     engine::Object& npc = engine::CreateObject(o.name, &RootNamed(scene, "NPCs").transform());
     npc.tag = "ped";
+    npc.layer = kNpcLayer;
+    KeepNpcsOffCars();
     npc.transform().SetPosition(o.position);
     npc.transform().SetRotation(engine::math::Euler(0.0f, o.heading, 0.0f));
     auto& capsule = npc.AddComponent<engine::CapsuleCollider>();
@@ -144,6 +149,8 @@ engine::Object& BuildNpc(engine::Scene& scene, const NpcOptions& o) {
 engine::Object& BuildNpcCar(engine::Scene& scene, const NpcCarOptions& o) {
     engine::Object& car = engine::CreateObject(o.name, &RootNamed(scene, "NPCCars").transform());
     car.tag = "car";
+    car.layer = kNpcCarLayer;
+    KeepNpcsOffCars();
     car.transform().SetPosition(o.position);
     car.transform().SetRotation(engine::math::Euler(0.0f, o.heading, 0.0f));
     auto& hull = car.AddComponent<engine::BoxCollider>();
@@ -251,10 +258,11 @@ void AddSentry(engine::Scene& scene, const DemoNpcOptions& o, DemoNpcs& out) {
     s.armed = true;
     s.police = true;
     s.bulletDamage = 2.0f;
-    s.route = {c + Vector3(-27, 0, -10), c + Vector3(-27, 0, 8)};
-    s.position = c + Vector3(-27, 0, -6);
-    s.heading = 180.0f;  // facing south, toward the player's spawn corner
-    s.followLoop = true;
+    // It stands guard at its post on the west sidewalk, facing south toward the player's spawn
+    // corner 18 m away: a player walking north along the sidewalk comes into its 12 m sight.
+    s.position = c + Vector3(-27, 0, -8);
+    s.route = {s.position};
+    s.heading = 180.0f;
     out.sentry = BuildNpc(scene, s).GetComponent<NPC_AI>();
     out.brains.push_back(out.sentry);
 }

@@ -25,6 +25,14 @@ class NPCCarController;
 
 namespace content {
 
+// NPC bodies and NPC cars sit on layers of their own that do not collide, so an NPC walking up to a
+// car does not shove it away (bullets, rays and the cars' obstacle rays still see both).
+constexpr int kNpcLayer = 9;
+constexpr int kNpcCarLayer = 10;
+// What an NPC car's forward ray sees: the default layer, the player (8), NPCs and NPC cars.
+constexpr engine::LayerMask kNpcCarDetection =
+    engine::LayerMask::Of(0) | engine::LayerMask::Of(8) | engine::LayerMask::Of(kNpcLayer) | engine::LayerMask::Of(kNpcCarLayer);
+
 enum class NpcKind { Brain, Exerciser };
 
 struct NpcOptions {
@@ -45,7 +53,7 @@ struct NpcOptions {
     std::optional<float> tickInterval;    // the component's default when unset
 };
 
-// An NPC: kinematic capsule body tagged "ped", animator with the NPC parameters and the
+// An NPC: kinematic capsule body tagged "ped" on kNpcLayer, animator with the NPC parameters and the
 // "playeraiming" layer, navigation agent, a renderer child "Body", then its components.
 engine::Object& BuildNpc(engine::Scene& scene, const NpcOptions& options);
 
@@ -55,13 +63,13 @@ struct NpcCarOptions {
     float heading = 0.0f;                 // degrees about up
     std::vector<engine::Vector3> route;   // the car's own waypoints, kept under "<name>_Route"
     bool traffic = false;
-    engine::LayerMask detectionMask = engine::LayerMask::Of(0);
+    engine::LayerMask detectionMask = kNpcCarDetection;
     float mass = 1200.0f;
     bool occupy = true;                   // CarOccupy
     bool carIndex = true;                 // CarIndex and the camera anchor child "GameObject"
 };
 
-// A car on four wheel colliders with NPCCarController (tagged "car"); its root.
+// A car on four wheel colliders with NPCCarController (tagged "car", on kNpcCarLayer); its root.
 engine::Object& BuildNpcCar(engine::Scene& scene, const NpcCarOptions& options);
 
 class DemoNpcTally : public engine::Behaviour {
