@@ -11,6 +11,7 @@
 #include "engine/text/composite_format.h"
 #include "gameplay/game_manager.h"
 #include "npc/car_occupy.h"
+#include "npc/kinematic_traffic_car.h"
 #include "npc/npc_ai.h"
 #include "npc/npc_car_controller.h"
 #include "npc/npc_support.h"
@@ -229,6 +230,11 @@ void NPC_Driver::HandleEnterCar(engine::Object* car) {
         a->SetEnabled(false);
     }
     if (auto* base = car->GetComponentInParent<carcontroller::CarController>()) base->SetEnabled(false);
+    // A traffic car's own driver rests while the NPC drives it: two controllers never drive one car.
+    if (auto* traffic = car->GetComponentInParent<KinematicTrafficCar>(); traffic && traffic->enabled()) {
+        traffic->SetEnabled(false);
+        pausedTraffic_ = traffic;
+    }
     npcCar->SetEnabled(true);
     npcCar->driver = npcAI_;
     engine::Transform* waypoint = npcAI_ ? npcAI_->GetRandomWaypoint() : nullptr;
@@ -290,6 +296,10 @@ void NPC_Driver::HandleDriveComplete(engine::Object* car) {
     if (!car) return;
     if (auto* npcCar = car->GetComponent<NPCCarController>()) npcCar->SetEnabled(false);
     if (auto* base = car->GetComponent<carcontroller::CarController>()) base->SetEnabled(false);
+    if (auto* traffic = car->GetComponentInParent<KinematicTrafficCar>(); traffic && pausedTraffic_ == traffic) {
+        traffic->SetEnabled(true);
+        pausedTraffic_.reset();
+    }
 
     const engine::Transform& carT = car->transform();
     engine::Vector3 exitPoint = carT.position() + carT.right() * kExitSide;

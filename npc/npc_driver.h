@@ -1,9 +1,10 @@
 // NPC_Driver: the car-use half of an NPC. Its owner (NPC_AI or ParkPedExersing) steps it on every
 // tick: search for a free car (GameManager::GetRandomFreeCar), reserve it (CarOccupy), walk to it
-// on the navigation mesh, board it (NPC hidden, agent off, the car's NPCCarController driving)
-// and, when told the drive is over, leave it. Owns the "TempDriveTarget" object it may create and
-// its reservations, which it releases when it dies, is disabled or destroyed. No events, routines
-// or named calls; every decision is logged with the NPC's name in brackets.
+// on the navigation mesh, board it (NPC hidden, agent off, the car's NPCCarController driving, a
+// KinematicTrafficCar on it resting) and, when told the drive is over, leave it. Owns the
+// "TempDriveTarget" object it may create and its reservations, which it releases when it dies, is
+// disabled or destroyed. No events, routines or named calls; every decision is logged with the
+// NPC's name in brackets.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -16,6 +17,7 @@ class NavMeshAgent;
 class Collider;
 }  // namespace engine
 class NPC_AI;
+class KinematicTrafficCar;
 
 class NPC_Driver : public engine::Behaviour {
 public:
@@ -76,4 +78,5 @@ private:
     bool stepped_ = false;
     engine::Ref<engine::Object> tempTarget_;
     std::vector<engine::Ref<engine::Collider>> hiddenColliders_;  // switched off while in a car
+    engine::Ref<KinematicTrafficCar> pausedTraffic_;              // the boarded traffic car's own driver
 };

@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "gameplay/game_manager.h"
 #include "npc/car_occupy.h"
+#include "npc/kinematic_traffic_car.h"
 #include "npc/npc_ai.h"
 #include "npc/npc_car_controller.h"
 #include "npc/npc_driver.h"
@@ -452,6 +453,25 @@ TEST(Leaving, ExitSideTable) {
         EXPECT_TRUE(l.w.log().Contains("🏃 NPC running to next car: " + d.GetCarCandidate()->name));
         EXPECT_TRUE(agent->pathPending() || agent->hasPath());
     }
+}
+
+// A traffic car taken by an NPC: its own driver rests while the NPC car controller drives, and
+// comes back when the NPC leaves.
+TEST(Leaving, TrafficCarDriverRestsWhileAnNpcDrives) {
+    Lot l;
+    auto& car = l.AddCar("TrafficCar", {0, 0, 0});
+    KinematicTrafficCar* traffic = nullptr;
+    l.Build([&](engine::Scene&) { traffic = &car.AddComponent<KinematicTrafficCar>(); });
+    NPC_Driver& d = l.DriverOnly("Dan", {0, 0, -4});
+    l.w.StepFrames(2);
+    Lot::Occupy(car).TryReserve(d.object());
+    d.HandleEnterCar(&car);
+    ASSERT_EQ(d.GetCurrentCar(), &car);
+    EXPECT_FALSE(traffic->enabled());
+    EXPECT_TRUE(Lot::Controller(car).enabled());
+    d.HandleDriveComplete(&car);
+    EXPECT_TRUE(traffic->enabled());
+    EXPECT_FALSE(Lot::Controller(car).enabled());
 }
 
 // ---- who releases a car ----
