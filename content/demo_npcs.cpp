@@ -257,10 +257,10 @@ void AddSentry(engine::Scene& scene, const DemoNpcOptions& o, DemoNpcs& out) {
     s.name = "PoliceSentry";
     s.armed = true;
     s.police = true;
-    s.bulletDamage = 2.0f;
+    s.bulletDamage = 1.0f;
     // It stands guard at its post on the west sidewalk, facing south toward the player's spawn
-    // corner 18 m away: a player walking north along the sidewalk comes into its 12 m sight.
-    s.position = c + Vector3(-27, 0, -8);
+    // corner just beyond its 12 m sight: a player walking north along the sidewalk is noticed.
+    s.position = c + Vector3(-27, 0, -14);
     s.route = {s.position};
     s.heading = 180.0f;
     out.sentry = BuildNpc(scene, s).GetComponent<NPC_AI>();

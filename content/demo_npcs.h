@@ -99,7 +99,7 @@ struct DemoNpcOptions {
     bool sentry = true;        // the armed police sentry near the player's spawn (block 5)
     bool exercisers = true;    // the park, block 7
     bool drivers = true;       // two NPC drivers and two parked cars, block 2
-    float strikeSentryAfter = 12.0f;  // s; negative: the tally only counts
+    float strikeSentryAfter = 20.0f;  // s; negative: the tally only counts
 };
 
 struct DemoNpcs {

@@ -24,8 +24,10 @@ TEST(DemoNpcs, TheCityComesAlive) {
     engine::testing::World w;
     content::DemoNpcs npcs;
     content::GameplayRig rig;
+    engine::Vector3 spawn{0.0f};
     w.Build([&](engine::Scene& s) {
         const content::City city = content::BuildCity(s);
+        spawn = city.playerSpawn;
         for (const content::CityBlock& block : city.blocks)  // as the gameplay scene has them
             if (block.volume) block.volume->AddComponent<BlockId>().id = block.id;
         rig = content::BuildGameplayRig(s, {.spawn = city.playerSpawn, .ground = false});
@@ -37,16 +39,17 @@ TEST(DemoNpcs, TheCityComesAlive) {
     std::vector<engine::Vector3> parked;
     for (auto& car : npcs.cars) parked.push_back(car->transform().position());
 
-    w.StepSeconds(2.0f);
-    // The player steps up the sidewalk toward the sentry.
+    w.StepSeconds(4.0f);
     ASSERT_TRUE(rig.gm->player);
-    rig.gm->player->SetPosition(npcs.sentry->transform().position() + engine::Vector3(1, 0, -8));
+    EXPECT_EQ(npcs.sentry->currentTarget(), nullptr) << "at the spawn the player stands just out of sight";
+    // The player walks a few steps north along the sidewalk, toward the sentry.
+    rig.gm->player->SetPosition(spawn + engine::Vector3(0, 0, 3));
     w.StepSeconds(6.0f);
     EXPECT_EQ(npcs.sentry->currentTarget(), rig.gm->player.get()) << "the sentry notices the player";
     EXPECT_TRUE(w.log().Contains("Bullet hit " + rig.gm->player->object().name)) << "and fires at it";
     EXPECT_LT(rig.gm->currentHealth, rig.gm->maxHealth);
 
-    w.StepSeconds(12.0f);  // the tally strikes the sentry at 12 s
+    w.StepSeconds(18.0f);  // the tally strikes the sentry at 20 s
     EXPECT_TRUE(npcs.sentry->isDead());
     EXPECT_TRUE(w.log().Contains("NPC down: PoliceSentry (police: True), deaths counted: 1"));
     EXPECT_EQ(npcs.tally->deaths(), 1);

@@ -110,6 +110,7 @@ TEST(NpcCarRay, DeadStopTable) {
         int layer = 0;
         bool stopRequest = false;
         bool stops = true;
+        float rayLength = 6.0f;
     };
     const Case cases[] = {
         {"obstacle at 5.9 m", 5.9f},
@@ -117,6 +118,7 @@ TEST(NpcCarRay, DeadStopTable) {
         {"a trigger volume is no obstacle", 5.9f, true, 0, false, false},
         {"an obstacle on a layer the ray does not see", 5.9f, false, 3, false, false},
         {"a stop request on a clear road", -1.0f, false, 0, true, true},
+        {"a ray of no length sees nothing", 0.5f, false, 0, false, false, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +129,7 @@ TEST(NpcCarRay, DeadStopTable) {
             g.Sync();
         }
         if (c.stopRequest) g.ctl->SetObstacleTrue();
+        g.ctl->detectionDistance = c.rayLength;
         g.Drive();
         g.body().SetVelocity({0, 0, 10});
         g.ctl->frontLeftCollider->SetSteerAngle(5.0f);
