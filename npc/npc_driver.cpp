@@ -98,16 +98,16 @@ void NPC_Driver::SearchForNearbyCar() {
     const std::string& name = Name();
     engine::Object* car = gm->GetRandomFreeCar(transform().position(), carSearchRange);
     if (!car) {
-        engine::Log::Info("[" + name + "] 🚫 No FREE car found → switching to WAYPOINT patrol");
+        Info("[{0}] 🚫 No FREE car found → switching to WAYPOINT patrol", name);
         return;
     }
     CarOccupy* occupy = car->GetComponent<CarOccupy>();
     if (occupy && occupy->TryReserve(object())) {
         carCandidate_ = car;
-        engine::Log::Info("[" + name + "] ✅ Reserved Car: " + car->name);
+        Info("[{0}] ✅ Reserved Car: {1}", name, car->name);
         return;
     }
-    engine::Log::Info("[" + name + "] ❌ Failed to reserve car → will continue patrol");
+    Info("[{0}] ❌ Failed to reserve car → will continue patrol", name);
 }
 
 void NPC_Driver::Walk(float sinceLastStep) {
