@@ -39,6 +39,10 @@ constexpr float kWheelRadius = 0.35f;
 constexpr float kTravel = 0.25f;
 constexpr float kTarget = 0.5f;
 constexpr int kUiLayer = 5;
+constexpr float kCornerRadius = 12.0f;  // m
+constexpr float kPointSpacing = 8.0f;   // m
+constexpr float kLoopSpeed = 7.0f;      // m/s
+constexpr float kLoopReach = 6.0f;      // m
 
 engine::Quaternion Heading(float degrees) { return math::Euler(0.0f, degrees, 0.0f); }
 
@@ -132,6 +136,7 @@ KinematicTrafficCar& BuildTrafficCar(engine::Scene& scene, const TrafficCarOptio
     ktc.waypoints = o.waypoints;
     ktc.isRoadsideParked = o.parked;
     ktc.maxSpeed = o.maxSpeed;
+    ktc.reachDistance = o.reachDistance;
     ktc.detectionMask = o.detectionMask;
 
     car.AddComponent<CarIndex>().driveCarIndex = o.driveCarIndex;
@@ -255,7 +260,9 @@ std::vector<engine::Vector3> RingRoadLoop(const CityOptions& city, int id, float
 DemoTraffic AddDemoTraffic(engine::Scene& scene, GameManager& gm, const CityOptions& city) {
     DemoTraffic demo;
     const engine::Ref<carphysics::CarUIController> ui = AddCarHud(scene, gm);
-    const std::vector<engine::Vector3> loop = RingRoadLoop(city, CentreBlock(city));
+    // At cruising speed the cars turn no tighter than about 15 m, so the corners are wide and a
+    // point counts as passed a little early; a missed point would send a car circling round it.
+    const std::vector<engine::Vector3> loop = RingRoadLoop(city, CentreBlock(city), kCornerRadius, kPointSpacing);
     const int n = static_cast<int>(loop.size());
     engine::Object& holder = scene.CreateObject("TrafficWaypoints");
     std::vector<engine::Ref<engine::Transform>> points;
@@ -282,12 +289,13 @@ DemoTraffic AddDemoTraffic(engine::Scene& scene, GameManager& gm, const CityOpti
         demo.twins.emplace_back(twin);
     };
 
-    // Parked at the roadside on the sidewalk of block 5, beside the player's start, facing south.
+    // Parked at the roadside on the sidewalk of block 5, a step west of the walk north from the
+    // player's start, facing south; driven straight on it reaches block 2.
     const engine::Vector3 centre = BlockCenter(city, CentreBlock(city));
     const float edge = city.blockSize * 0.5f;
     TrafficCarOptions parked;
     parked.name = "TrafficCar0";
-    parked.position = centre + engine::Vector3(-edge + 2.4f, 0.0f, -18.0f);
+    parked.position = centre + engine::Vector3(-edge + 1.0f, 0.0f, -18.0f);
     parked.heading = 180.0f;
     parked.waypoints = routeFrom(0);
     parked.parked = true;
@@ -301,18 +309,23 @@ DemoTraffic AddDemoTraffic(engine::Scene& scene, GameManager& gm, const CityOpti
         const engine::Vector3 d = to - from;
         TrafficCarOptions o;
         o.name = "TrafficCar" + std::to_string(i);
+        o.maxSpeed = kLoopSpeed;
+        o.reachDistance = kLoopReach;
         o.position = from;
         o.heading = std::atan2(d.x, d.z) * math::Rad2Deg;
         o.waypoints = routeFrom(at % n);
         add(o);
     }
 
-    // Block 2 (south of the centre): the new-traffic vehicle on its sidewalk by the ring road, its
-    // car appearing in the ring road's outer lane, heading east.
+    // Block 2 (south of the centre): the new-traffic vehicle parked by its north-west corner, at
+    // the kerb of the road that runs south from the ring road's corner; its car appears in the
+    // southbound lane beside it. Its trigger reaches to where a car taken from the parked traffic
+    // car and driven south leaves the player.
     const engine::Vector3 south = BlockCenter(city, CentreBlock(city) - std::max(1, city.blocksPerSide));
-    const float southEdge = south.z + edge;
-    demo.newTraffic = BuildNewTrafficVehicle(scene, {centre.x - edge + 6.0f, 0.0f, southEdge - 7.0f}, 90.0f,
-                                             {centre.x - edge + 14.0f, 0.0f, southEdge + 3.0f}, 90.0f,
+    const float westKerb = south.x - edge;
+    const float northKerb = south.z + edge;
+    demo.newTraffic = BuildNewTrafficVehicle(scene, {westKerb - 3.5f, 0.0f, northKerb - 6.0f}, 180.0f,
+                                             {westKerb - 9.0f, 0.0f, northKerb - 8.0f}, 180.0f,
                                              engine::Material::Create("NewTrafficPaint"), {10.0f, 3.0f, 12.0f});
     gm.newTrafficDriveCar = NewTrafficDriveCarPrefab(ui);
     return demo;

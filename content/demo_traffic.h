@@ -42,6 +42,7 @@ struct TrafficCarOptions {
     bool parked = false;     // isRoadsideParked
     bool firstCar = false;   // IsfirstCar with its flag set
     float maxSpeed = 8.0f;   // m/s; the city's corners want far less than the component's 30
+    float reachDistance = 3.0f;  // m
     engine::LayerMask detectionMask = engine::LayerMask::Of(0);
 };
 
