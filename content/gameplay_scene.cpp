@@ -2,6 +2,7 @@
 
 #include "content/city.h"
 #include "content/demo_car.h"
+#include "content/demo_npcs.h"
 #include "content/demo_scooter.h"
 #include "content/demo_turret.h"
 #include "content/demo_walkers.h"
@@ -28,6 +29,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     GameplayRig built = BuildGameplayRig(scene, rig);
     EquipPlayerWeapons(built);
     AddWeaponTargets(scene, spawn);
+    AddDemoNpcs(scene, built.gm.get());
     BuildDemoCar(scene);
     // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
     BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
