@@ -53,9 +53,11 @@ const std::string& DefaultScript() {
 30.2  tap gunMineBtn
 30.5  expect log Target hit: player cam
 31.8  expect inactive WeaponTargetNPC
-# walk north along the sidewalk
+# walk north along the sidewalk, step to the parked first car
 32.0  axis Vertical 1
 34.0  axis Vertical 0
+34.0  axis Horizontal -1
+34.4  axis Horizontal 0
 # pause and resume from the on-foot HUD
 34.5  tap _pauseScreen
 35.0  expect active pauseScreen
@@ -64,14 +66,34 @@ const std::string& DefaultScript() {
 36.0  tap _resume
 36.2  expect timescale 1
 36.2  expect active playercanvas
-# the demo post opens fire 16 s of game time into the scene; ten hits of 10 and the player falls
-46.5  expect log PLAYER DEAD
-50.0  expect active failscreen
-50.5  tap Canvas/failscreen/_restart
-51.5  expect scene 2
-51.5  expect active playercanvas
-52.0  dump scene
-53.0  quit
+# take the traffic car over, drive it, brake, leave it
+36.5  expect active carEnterbutton
+36.6  tap carEnterbutton
+38.0  expect active exitcarbutton
+38.0  expect inactive TrafficCar0
+38.1  hold Canvas/carcanvas/throttleButton
+41.6  release Canvas/carcanvas/throttleButton
+41.6  hold Canvas/carcanvas/handbrakeButton
+43.1  release Canvas/carcanvas/handbrakeButton
+43.2  tap exitcarbutton
+44.7  expect active playercanvas
+# the new-traffic vehicle: a spawned car, driven and left
+44.7  expect active carEnterbutton
+44.8  tap carEnterbutton
+45.3  expect active driveCarCam
+45.4  hold Canvas/carcanvas/throttleButton
+47.4  release Canvas/carcanvas/throttleButton
+47.5  tap carEnterbutton
+48.0  expect active playercanvas
+50.0  expect inactive NewTrafficDriveCar(Clone)
+# the demo post opens fire 30 s of game time into the scene; five hits of 20 and the player falls
+62.0  expect log PLAYER DEAD
+66.0  expect active failscreen
+66.5  tap Canvas/failscreen/_restart
+67.5  expect scene 2
+67.5  expect active playercanvas
+68.0  dump scene
+69.0  quit
 )";
     return script;
 }

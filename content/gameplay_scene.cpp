@@ -4,6 +4,7 @@
 #include "content/demo_car.h"
 #include "content/demo_npcs.h"
 #include "content/demo_scooter.h"
+#include "content/demo_traffic.h"
 #include "content/demo_turret.h"
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
@@ -18,7 +19,9 @@
 namespace content {
 
 void BuildGameplayScene(engine::Scene& scene) {
-    City city = BuildCity(scene);
+    CityOptions cityOptions;
+    cityOptions.volumeLayer = 11;  // the block volumes keep out of the traffic cars' probes
+    City city = BuildCity(scene, cityOptions);
     for (const CityBlock& block : city.blocks)
         if (block.volume) block.volume->AddComponent<BlockId>().id = block.id;
     // The player starts on the sidewalk at the south-west corner of block 5.
@@ -30,6 +33,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     EquipPlayerWeapons(built);
     AddWeaponTargets(scene, spawn);
     AddDemoNpcs(scene, built.gm.get());
+    AddDemoTraffic(scene, *built.gm);
     BuildDemoCar(scene);
     // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
     BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
@@ -43,9 +47,9 @@ void BuildGameplayScene(engine::Scene& scene) {
 
     AddDemoWalkers(scene);
 
-    // A scripted source of enemy bullets until armed NPCs patrol the city.
-    DemoTurret& turret = BuildDemoTurret(scene, spawn + engine::Vector3(8.0f, 0.0f, 0.0f), 10.0f);
-    turret.startDelay = 16.0f;
+    // A scripted source of enemy bullets that brings the demo to its fail screen on time.
+    DemoTurret& turret = BuildDemoTurret(scene, spawn + engine::Vector3(8.0f, 0.0f, 0.0f), 20.0f);
+    turret.startDelay = 30.0f;
     turret.interval = 0.3f;
 }
 
