@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--realtime", o.realtime, "Step frames in real time instead of as fast as possible");
     cli.add_option("--log-level", level, "info, warning, error or off");
     cli.add_option("--log-file", o.logFile, "Also write the log to this file");
-    cli.add_option("--outbox", o.outboxDir, "Folder for what the analytics and attribution stand-ins would send");
+    cli.add_option("--outbox", o.outboxDir,
+                   "Folder for what the analytics and attribution stand-ins would send (default: citygame-outbox; \"\" for none)");
     cli.add_option("--remote-config", o.remoteConfigPath, "JSON file of remote configuration values");
     cli.add_flag("--quiet", o.quiet, "Only warnings and errors on the console");
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many seconds of play");

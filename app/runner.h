@@ -13,7 +13,7 @@ struct RunOptions {
     std::string scriptPath;  // empty: the built-in script
     std::string prefsPath;   // empty: citygame-prefs.db in the working directory
     std::string logFile;
-    std::string outboxDir;
+    std::string outboxDir = "citygame-outbox";  // "" keeps what the stand-ins send in memory only
     std::string remoteConfigPath;
     uint64_t seed = 12345;
     std::string culture = "en-US";
