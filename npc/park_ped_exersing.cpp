@@ -159,18 +159,11 @@ void ParkPedExersing::HandlePatrolTick() {
         OnReachWaypoint();
         return;
     }
-    if (AgentValid()) {
-        engine::NavMeshAgent& a = *agent_;
-        if (!a.pathPending() && a.remainingDistance() <= std::max(a.stoppingDistance, waypointTolerance))
-            OnReachWaypoint();
-        else
-            a.SetDestination(wp->position());
-        return;
+    switch (npc::StepTowardWaypoint(agent_.get(), transform().position(), wp->position(), waypointTolerance)) {
+        case npc::PatrolStep::Reached: OnReachWaypoint(); break;
+        case npc::PatrolStep::NeedsMove: MoveToWaypoint(currentIndex_); break;
+        case npc::PatrolStep::Walking: break;
     }
-    if (engine::math::Distance(transform().position(), wp->position()) <= waypointTolerance)
-        OnReachWaypoint();
-    else
-        MoveToWaypoint(currentIndex_);
 }
 
 void ParkPedExersing::OnReachWaypoint() {
