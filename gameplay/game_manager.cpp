@@ -1,6 +1,7 @@
 // GameManager: start-up, the pause, resume, fail, restart and home panels, the shared screen
 // fade, the seated and riding dummies, and teardown.
 #include "gameplay/game_manager.h"
+#include "gameplay/scene_refs.h"
 
 #include "AdsScipts/ads_manager.h"
 #include "engine/anim/animator.h"
@@ -20,10 +21,8 @@ using engine::LogInfo;
 using engine::LogWarning;
 
 namespace {
-void SetActiveIf(const GameManager::ObjectRef& obj, bool value) {
-    if (obj) obj->SetActive(value);
-}
 
+using gameplay::SetActiveIf;
 void SetCameraObjectActive(const engine::Ref<thirdperson::ThirdPersonCamera>& cam, bool value) {
     if (cam) cam->object().SetActive(value);
 }

@@ -14,6 +14,7 @@
 #include "gameplay/brake_particles.h"
 #include "gameplay/car_index.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/scene_refs.h"
 #include "gameplay/pet_follower.h"
 #include "gameplay/traffic_vehicle_for_player.h"
 #include "npc/isfirst_car.h"
@@ -33,15 +34,13 @@ using engine::LogWarning;
 
 namespace {
 
+using gameplay::SetActiveIf;
+
 constexpr float kSpeedLabelInterval = 0.1f;      // s
 constexpr float kSpawnedCarExitDelay = 2.0f;     // s until the car button leaves a spawned car
 constexpr float kSpawnedCarHideDelay = 2.0f;     // s until a left spawned car disappears
 constexpr float kDrivableLift = 1.25f;           // m above the traffic car's place
 constexpr float kExitSide = 2.0f;                // m to the car's right
-
-void SetActiveIf(const GameManager::ObjectRef& obj, bool value) {
-    if (obj) obj->SetActive(value);
-}
 
 void SetCameraObjectActive(const engine::Ref<thirdperson::ThirdPersonCamera>& cam, bool value) {
     if (cam) cam->object().SetActive(value);

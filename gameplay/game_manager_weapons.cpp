@@ -5,18 +5,17 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/tween/tweening.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/scene_refs.h"
 #include "packages/third_person/third_person_camera.h"
 #include "player/player_gun_controller.h"
 #include "player/punch_controller.h"
 
 namespace {
 
+using gameplay::SetActiveIf;
+
 constexpr float kShoulderOffset = 0.25f;  // m: follow camera's right offset while aiming
 constexpr float kOffsetSeconds = 0.3f;
-
-void SetActiveIf(const GameManager::ObjectRef& o, bool value) {
-    if (o) o->SetActive(value);
-}
 
 thirdperson::ThirdPersonCamera* FollowCameraOf(const GameManager::ObjectRef& cameraObject) {
     return cameraObject ? cameraObject->GetComponent<thirdperson::ThirdPersonCamera>() : nullptr;
