@@ -36,7 +36,7 @@ void World::Boot() {
     s.frameDt = options_.frameDt;
     s.culture = options_.culture;
     s.prefsPath = options_.prefsPath.empty() ? fmt::format(":memory:world-{}", ++g_worldCount) : options_.prefsPath;
-    s.realtimeClock = [this] { return realtime_; };
+    s.realtimeClock = [this] { return realtime_.load(); };
     s.utcClock = [this] { return utc_; };
     engine_ = std::make_unique<Engine>(std::move(s));
     engine_->CreateTestScene();

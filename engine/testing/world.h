@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -56,7 +57,8 @@ public:
     void StepRealSeconds(float seconds, float dt = -1.0f) { engine_->StepRealSeconds(seconds, dt); }
 
     // The injected clocks: real monotonic seconds and UTC Unix seconds.
-    void AdvanceRealtime(double seconds) { realtime_ += seconds; }
+    // Atomic: the freeze watchdog's thread reads this clock while the test moves it.
+    void AdvanceRealtime(double seconds) { realtime_.store(realtime_.load() + seconds); }
     void SetUtc(double unixSeconds) { utc_ = unixSeconds; }
     void AdvanceUtc(double seconds) { utc_ += seconds; }
     double utc() const { return utc_; }
@@ -75,7 +77,7 @@ private:
     std::shared_ptr<CaptureSink> capture_;
     std::shared_ptr<ConsoleSink> console_;
     std::unique_ptr<Engine> engine_;
-    double realtime_ = 0;
+    std::atomic<double> realtime_{0};
     double utc_ = 0;
 };
 

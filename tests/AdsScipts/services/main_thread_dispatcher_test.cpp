@@ -206,13 +206,11 @@ TEST(MainThreadDispatcher, UnreadableClockCountsAsFreeze) {
     EXPECT_TRUE(f.w.log().Contains("Detected main thread freeze! Enqueueing recovery action..."));
 }
 
-// The real monitor thread on a clock that the test moves (an atomic, as the thread reads it).
+// The real monitor thread on the World's injected real-time clock.
 struct ThreadFixture {
-    std::atomic<double> now{0.0};
     World w;
     MainThreadDispatcher* dispatcher = nullptr;
     ThreadFixture() {
-        w.settings().realtimeClock = [this] { return now.load(); };
         w.Build([&](engine::Scene& s) { dispatcher = content::AddWatchdogDemo(s).dispatcher; });
         w.StepFrames(1);
     }
@@ -228,7 +226,7 @@ TEST(MainThreadDispatcherThread, NamedThreadPostsAfterAStallAndStopsAtOnce) {
     EXPECT_STREQ(name, "ANRMonitorThrea");
     EXPECT_TRUE(f.w.log().Contains("ANRMonitorThread started"));
 
-    f.now.store(7.0);  // the main thread has run no frame for 7 s
+    f.w.AdvanceRealtime(7.0);  // the main thread has run no frame for 7 s
     ASSERT_TRUE(WaitFor([] { return Access::Pending() >= 1; }, 5.0));
     f.w.StepFrames(1);
     EXPECT_GE(android::Bridge::CountCalls("killProcess"), 1);
@@ -248,13 +246,13 @@ TEST(MainThreadDispatcherThread, AfterADestructionANewWatchdogNeverDetects) {
     f.w.StepFrames(1);
     ASSERT_EQ(Access::LiveMonitors(), 0);
 
-    f.now.store(1.0);
+    f.w.AdvanceRealtime(1.0);
     f.w.Build([&](engine::Scene& s) { f.dispatcher = content::AddWatchdogDemo(s).dispatcher; });
     EXPECT_DOUBLE_EQ(Access::Stamp(), 1.0) << "a new watchdog stamps on creation";
     f.w.StepFrames(1);
     EXPECT_EQ(f.w.log().Count("ANRMonitorThread started"), 2);
     EXPECT_TRUE(WaitFor([] { return Access::LiveMonitors() == 0; }, 0.9)) << "its thread ends at its first test";
-    f.now.store(20.0);
+    f.w.AdvanceRealtime(19.0);
     EXPECT_EQ(Access::Pending(), 0u);
     EXPECT_FALSE(f.w.log().Contains("Detected main thread freeze!"));
 }
