@@ -9,6 +9,8 @@
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
 #include "content/player_weapons.h"
+#include "content/props_demo.h"
+#include "content/watchdog_demo.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/scene.h"
 #include "frontend/sfx_manager.h"
@@ -34,6 +36,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddWeaponTargets(scene, spawn);
     AddDemoNpcs(scene, built.gm.get());
     AddDemoTraffic(scene, *built.gm);
+    AddDemoProps(scene, cityOptions, built.canvas ? &built.canvas->transform() : nullptr);
+    AddWatchdogDemo(scene);
     BuildDemoCar(scene);
     // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
     BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
