@@ -1,3 +1,5 @@
+#include "content/city.h"
+#include "content/world_clock_demo.h"
 #include "engine/core/time.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/light.h"
@@ -5,6 +7,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/testing/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "gameplay/day_night_manager.h"
 #include "gameplay/weather_manager.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 using engine::testing::World;
 using TovrenaSystem::DayNightManager;
@@ -379,6 +383,33 @@ TEST(Weather, WithoutARainSystemTheTimerStillRuns) {
     w.StepSeconds(250.0f);
     EXPECT_GT(f.weather->timeToNextChange(), 0.0f);
     EXPECT_LE(f.weather->timeToNextChange(), 100.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldClockDemo, WiresTheClockToTheCityAndSleepsFromItsButton) {
+    World w;
+    content::WorldClockDemo demo;
+    w.Build([&](engine::Scene& s) {
+        content::City city = content::BuildCity(s);
+        demo = content::AddWorldClockDemo(s, &city);
+    });
+    w.StepFrames(1);
+    ASSERT_NE(demo.clock, nullptr);
+    EXPECT_EQ(demo.clock->lights.size(), 9u);  // one per block
+    EXPECT_EQ(demo.clock->daytext->text(), "DAY 1");
+    EXPECT_EQ(demo.clock->timetext->text(), "08:00");
+    EXPECT_EQ(engine::RenderSettings::skybox(), demo.clock->skyboxMaterial);
+    EXPECT_EQ(demo.weather->rainParticleSystem.get(), demo.rain);
+    demo.clock->time = 21 * kHour;
+    w.StepFrames(1);
+    EXPECT_TRUE(demo.clock->lights.front()->activeSelf());
+    EXPECT_TRUE(demo.sleepButton->Press());
+    w.StepFrames(1);
+    EXPECT_EQ(demo.clock->daytext->text(), "DAY 2");
+    EXPECT_FALSE(demo.clock->lights.front()->activeSelf());
 }
 
 }  // namespace
