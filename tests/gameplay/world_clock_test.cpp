@@ -413,3 +413,17 @@ TEST(WorldClockDemo, WiresTheClockToTheCityAndSleepsFromItsButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldClock, CleanQuitStoresTheTimeOfDay) {
+    World w;
+    Clock c;
+    c.Build(w);
+    w.StepFrames(1);
+    c.clock->time = 15 * kHour;
+    w.Restart();
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("SavedTime", 0.0f), 15 * kHour);
+}
+
+}  // namespace
