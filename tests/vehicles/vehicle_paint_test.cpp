@@ -1,4 +1,5 @@
 #include "content/gameplay_rig.h"
+#include "content/vehicle_paint_demo.h"
 #include "engine/render/material.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
@@ -123,6 +124,17 @@ TEST(ScootySkin, NoScooterOrOtherLayoutDoesNothing) {
     EXPECT_FALSE(f.w.log().Contains("Scooty Skin Applied"));
     EXPECT_FALSE(f.w.log().Contains("out of range"));
     EXPECT_FALSE(f.fallback->HasInstanceMaterial());
+}
+
+TEST(ScootySkin, DemoControllerOnTheGameplayObjectSkinsTheCurrentScooter) {
+    ScootyFixture f;
+    ScootySkinController* demo = content::AddVehiclePaint(f.rig);
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(&demo->object(), &f.rig.gm->object());
+    EXPECT_EQ(content::AddVehiclePaint(f.rig), demo);  // reused, not doubled
+    demo->ApplySkin(2);
+    EXPECT_EQ(f.body8->material()->GetTexture("_BaseMap")->name(), "ScootySkin_Black");
+    EXPECT_EQ(f.body7->material()->GetTexture("_BaseMap")->name(), "ScootySkin_Black");
 }
 
 TEST(DriveCarForTraffic, PaintGoesIntoSlotOneOfRenderersWithTwoOrMoreSlots) {
