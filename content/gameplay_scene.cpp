@@ -11,6 +11,7 @@
 #include "content/player_weapons.h"
 #include "content/props_demo.h"
 #include "content/ui_widgets_demo.h"
+#include "content/vehicle_paint_demo.h"
 #include "content/world_clock_demo.h"
 #include "content/watchdog_demo.h"
 #include "engine/audio/audio_clip.h"
@@ -42,6 +43,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddWatchdogDemo(scene);
     AddWorldClockDemo(scene, &city);
     AddUiWidgetsDemo(scene);
+    AddVehiclePaint(built);
     BuildDemoCar(scene);
     // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
     BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
