@@ -241,11 +241,15 @@ public:
     std::optional<admob::AdSize> bannerSizeForTest() const { return bannerSize; }
     std::optional<admob::AdSize> banner2SizeForTest() const { return banner2Size; }
     static bool hasRewardForTest() { return static_cast<bool>(NotifyReward); }
+    bool isBannerShowingForTest() const { return isBannerShowing; }
+    bool isBanner2ShowingForTest() const { return isBanner2Showing; }
+    bool isMRecShowingForTest() const { return isMRecShowing; }
 
 protected:
     void Awake() override;
     void Start() override;
     void OnApplicationFocus(bool focus) override;
+    void OnDisable() override;  // ads_manager_banners.cpp
     void OnDestroy() override;
 
 private:
@@ -323,6 +327,15 @@ private:
     void OnMRecAdLoadedEvent(const std::string& adUnitId, const mediation::AdInfo& adInfo);
     void OnMRecAdFailedEvent(const std::string& adUnitId, const mediation::ErrorInfo& errorInfo);
     void OnMRecAdClickedEvent(const std::string& adUnitId, const mediation::AdInfo& adInfo);
+    // Creates a second-network view for `ID` (none for a size the table does not know), wires its
+    // events to one slot's log name, status and loaded flag, and loads it with a fresh request.
+    // The second network's banner shows past their gates: show the kept view or ask for a load.
+    void ShowAdmobSmallBannerNow();
+    void ShowAdmobSmallBanner2Now();
+    std::shared_ptr<admob::BannerView> CreateAdmobView(const std::string& ID, std::optional<admob::AdSize> size,
+                                                       admob::AdPosition pos, const char* name,
+                                                       const char* paidText, AdLoadingStatus& status,
+                                                       bool& loaded);
 
     // ---- ads_manager_app_open.cpp ----
     void InitializeAppOppen();

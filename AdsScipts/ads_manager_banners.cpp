@@ -1,7 +1,7 @@
-// AdsManager banners and medium rectangle, as far as they stand: the facades, the set-ups and the
-// load and show gates are in place; past the remote-switch gates no banner or medium rectangle is
-// created, loaded or shown yet, so every format behaves as with "AdBanner", "AdBanner2" and
-// "AdMrec" off. Hides, moves, destroys and the event handlers act as they will.
+// AdsManager banners and medium rectangle: the facades, the mediation network's banners and medium
+// rectangle (kept by the SDK per unit, shown once a load event arrived), the second network's
+// banner views (kept, shown, hidden and destroyed here, with process-wide load statuses) and the
+// reset of the banner statuses when the manager is disabled.
 #include "AdsScipts/ads_manager.h"
 
 #include "AdsScipts/remote_configuration_setting.h"
@@ -60,24 +60,39 @@ void AdsManager::InitializeSmallBanner2() {
 
 void AdsManager::LoadMaxSmallBanner() {
     if (!Remote(&RemoteConfigurationSetting::AdBanner)) return;
-    // The banner's creation is not built yet.
+    engine::Log::Info("Initialized Banner");
+    const std::string& unit = MAX_ID.LovinBanner;
+    mediation::Sdk::CreateBanner(unit, _BannerPosition);
+    if (Remote(&RemoteConfigurationSetting::AdBannerAdaptive)) {
+        mediation::Sdk::SetBannerExtraParameter(unit, "adaptive_banner", "true");
+        mediation::Sdk::SetBannerBackgroundColor(unit, engine::Color::Black());
+    } else {
+        mediation::Sdk::SetBannerExtraParameter(unit, "adaptive_banner", "false");
+        mediation::Sdk::SetBannerWidth(unit, 300);
+    }
 }
 
 void AdsManager::LoadMaxSmallBanner2() {
     if (!Remote(&RemoteConfigurationSetting::AdBanner2) || Remote(&RemoteConfigurationSetting::AdBannerAdaptive)) return;
-    // The banner's creation is not built yet.
+    engine::Log::Info("Initialized Banner2");
+    const std::string& unit = MAX_ID.LovinBanner2;
+    mediation::Sdk::CreateBanner(unit, _BannerPosition2);
+    mediation::Sdk::SetBannerExtraParameter(unit, "adaptive_banner", "false");
+    mediation::Sdk::SetBannerWidth(unit, 300);
 }
 
 void AdsManager::ShowMaxSmallBanner() {
     if (!Online() || !Remote(&RemoteConfigurationSetting::AdBanner) || !isBannerShowing) return;
-    // The show is not built yet.
+    mediation::Sdk::ShowBanner(MAX_ID.LovinBanner);
+    engine::Log::Info("Show Banner");
 }
 
 void AdsManager::ShowMaxSmallBanner2() {
     if (!Online() || !isBanner2Showing || !Remote(&RemoteConfigurationSetting::AdBanner2) ||
         Remote(&RemoteConfigurationSetting::AdBannerAdaptive))
         return;
-    // The show is not built yet.
+    mediation::Sdk::ShowBanner(MAX_ID.LovinBanner2);
+    engine::Log::Info("Show Banner2");
 }
 
 void AdsManager::HideMaxSmallBanner() {
@@ -153,12 +168,14 @@ void AdsManager::InitializeMediumBanner() {
 
 void AdsManager::LoadMaxMediumBanner() {
     if (!Remote(&RemoteConfigurationSetting::AdMrec)) return;
-    // The medium rectangle's creation is not built yet.
+    engine::Log::Info("Initial MRec AppLovin");
+    mediation::Sdk::CreateMRec(MAX_ID.LovinMRec, _MRecPosition);
 }
 
 void AdsManager::ShowMaxMediumBanner() {
     if (!Online() || !Remote(&RemoteConfigurationSetting::AdMrec) || !isMRecShowing) return;
-    // The show is not built yet.
+    engine::Log::Info("Show MRec AppLovin");
+    ResetMaxMediumBannerPos(_MRecPosition);
 }
 
 void AdsManager::ResetMaxMediumBannerPos(mediation::AdViewPosition pos) {
@@ -197,7 +214,9 @@ void AdsManager::LoadAdmobSmallBanner() {
         return;
     }
     if (!OnlineForAdmob() || !Remote(&RemoteConfigurationSetting::AdBanner)) return;
-    // The banner view's load is not built yet.
+    engine::Log::Info("VQ >> Admob:smallBanner:LoadRequest");
+    smallBannerStatus = AdLoadingStatus::Loading;
+    LoadAdmobBannerAd(ADMOB_ID.ADMOB_BANNER_AD_ID);
 }
 
 void AdsManager::LoadAdmobSmallBanner2() {
@@ -209,7 +228,9 @@ void AdsManager::LoadAdmobSmallBanner2() {
     if (!OnlineForAdmob() || !Remote(&RemoteConfigurationSetting::AdBanner2) ||
         Remote(&RemoteConfigurationSetting::AdBannerAdaptive))
         return;
-    // The banner view's load is not built yet.
+    engine::Log::Info("VQ >> Admob:smallBanner2:LoadRequest");
+    smallBanner2Status = AdLoadingStatus::Loading;
+    LoadAdmobBanner2Ad(ADMOB_ID.ADMOB_BANNER_AD_ID_2);
 }
 
 void AdsManager::LoadAdmobMediumBanner() {
@@ -217,20 +238,92 @@ void AdsManager::LoadAdmobMediumBanner() {
         adsStatus == AdType::NoAds)
         return;
     if (!OnlineForAdmob() || !Remote(&RemoteConfigurationSetting::AdMrec)) return;
-    // The medium rectangle's load is not built yet.
+    engine::Log::Info("VQ >> Admob:mediumBanner:LoadRequest");
+    mediumBannerStatus = AdLoadingStatus::Loading;
+    LoadMediumBannerAd(ADMOB_ID.ADMOB_MEDIUM_BANNER_AD_ID);
+}
+
+void AdsManager::LoadAdmobBannerAd(const std::string& ID) {
+    DestroyBannerAd();
+    banner = CreateAdmobView(ID, bannerSize, AdmobBannerPos, "smallBanner", "Banner ad received a paid event.",
+                             smallBannerStatus, isSmallBannerLoaded);
+    if (banner && !isShowBanner) banner->Hide();
+}
+
+void AdsManager::LoadAdmobBanner2Ad(const std::string& ID) {
+    DestroyBanner2Ad();
+    banner2 = CreateAdmobView(ID, banner2Size, AdmobBanner2Pos, "smallBanner2", "Banner2 ad received a paid event.",
+                              smallBanner2Status, isSmallBanner2Loaded);
+    if (banner2 && !isShowBanner) banner2->Hide();
+}
+
+void AdsManager::LoadMediumBannerAd(const std::string& ID) {
+    DestroyMediumBannerAd();
+    mediumbanner = CreateAdmobView(ID, admob::AdSize::MediumRectangle, _AdmobMediumBannerPos, "mediumBanner",
+                                   "mediumBanner received a paid event.", mediumBannerStatus, isMediumBannerLoaded);
+    // The medium rectangle appears only when asked for.
+    if (mediumbanner) mediumbanner->Hide();
+}
+
+std::shared_ptr<admob::BannerView> AdsManager::CreateAdmobView(const std::string& ID,
+                                                               std::optional<admob::AdSize> size,
+                                                               admob::AdPosition pos, const char* name,
+                                                               const char* paidText, AdLoadingStatus& status,
+                                                               bool& loaded) {
+    const std::string tag = std::string("VQ >> Admob:") + name;
+    if (!size) {
+        // A size outside the table makes no view; the slot stays free for a later request.
+        engine::Log::Error(tag + ": unknown banner size, no view created");
+        status = AdLoadingStatus::NotLoaded;
+        return nullptr;
+    }
+    std::shared_ptr<admob::BannerView> view = admob::BannerView::Create(ID, *size, pos);
+    if (!view) {
+        status = AdLoadingStatus::NotLoaded;
+        return nullptr;
+    }
+    // The statuses and flags are process-wide statics, so the handlers may hold them by reference.
+    view->OnBannerAdLoaded.addFn(
+        [tag, &status, &loaded] {
+            engine::Log::Info(tag + ":Loaded.");
+            status = AdLoadingStatus::Loaded;
+            loaded = true;
+        },
+        this);
+    view->OnBannerAdLoadFailed.addFn(
+        [tag, &status, &loaded](const admob::LoadAdError& error) {
+            engine::Log::Info(tag + ":NoInventory :: " + error.GetMessage());
+            status = AdLoadingStatus::NoInventory;
+            loaded = false;
+        },
+        this);
+    view->OnAdImpressionRecorded.addFn(
+        [tag] {
+            engine::Log::Info(tag + ":Displayed");
+            engine::Log::Info(tag + ":Displayed recorded an impression");
+        },
+        this);
+    view->OnAdClicked.addFn([tag] { engine::Log::Info(tag + " : Click."); }, this);
+    view->OnAdFullScreenContentOpened.addFn([tag] { engine::Log::Info(tag + " : Opening."); }, this);
+    view->OnAdFullScreenContentClosed.addFn([tag] { engine::Log::Info(tag + " : Closed."); }, this);
+    const std::string paid = paidText;
+    view->OnAdPaid.addFn([paid](const admob::AdValue& value) { engine::Log::Info(PaidLine(paid.c_str(), value)); },
+                         this);
+    view->LoadAd(CreateAdRequest());
+    return view;
 }
 
 void AdsManager::ShowAdmobSmallBanner() {
     if (!isAdmobBannerInitialized || !isAdmobInitialized || adsStatus == AdType::NoAds) return;
     if (!OnlineForAdmob() || !Remote(&RemoteConfigurationSetting::AdBanner)) return;
-    // The show is not built yet.
+    ShowAdmobSmallBannerNow();
 }
 
 void AdsManager::ShowAdmobSmallBanner(BannerPos position) {
     if (!isAdmobBannerInitialized || !isAdmobInitialized || adsStatus == AdType::NoAds) return;
     if (!OnlineForAdmob() || !Remote(&RemoteConfigurationSetting::AdBanner)) return;
     MapPosition(position, AdmobBannerPos);
-    // The show is not built yet.
+    ShowAdmobSmallBannerNow();
 }
 
 void AdsManager::ShowAdmobSmallBanner2() {
@@ -238,7 +331,7 @@ void AdsManager::ShowAdmobSmallBanner2() {
     if (!OnlineForAdmob() || !Remote(&RemoteConfigurationSetting::AdBanner2) ||
         Remote(&RemoteConfigurationSetting::AdBannerAdaptive))
         return;
-    // The show is not built yet.
+    ShowAdmobSmallBanner2Now();
 }
 
 void AdsManager::ShowAdmobSmallBanner2(BannerPos position) {
@@ -247,13 +340,49 @@ void AdsManager::ShowAdmobSmallBanner2(BannerPos position) {
         Remote(&RemoteConfigurationSetting::AdBannerAdaptive))
         return;
     SetBanner2Pos(position);
-    // The show is not built yet.
+    ShowAdmobSmallBanner2Now();
+}
+
+void AdsManager::ShowAdmobSmallBannerNow() {
+    engine::Log::Info("VQ >> Admob:smallBanner:ShowCall");
+    if (!banner) {
+        engine::Log::Info("VQ >> Admob:smallBanner: No Ad Loaded");
+        LoadAdmobSmallBanner();
+        return;
+    }
+    engine::Log::Info("VQ >> Admob:smallBanner:Hide Previous");
+    banner->Hide();
+    engine::Log::Info("VQ >> Admob:smallBanner:WillDisplay");
+    banner->Show();
+    banner->SetPosition(AdmobBannerPos);
+}
+
+void AdsManager::ShowAdmobSmallBanner2Now() {
+    engine::Log::Info("VQ >> Admob:smallBanner2:ShowCall");
+    if (!banner2) {
+        engine::Log::Info("VQ >> Admob:smallBanner2: No Ad Loaded");
+        LoadAdmobSmallBanner2();
+        return;
+    }
+    engine::Log::Info("VQ >> Admob:smallBanner2:Hide Previous");
+    banner2->Hide();
+    engine::Log::Info("VQ >> Admob:smallBanner2:WillDisplay");
+    banner2->Show();
+    banner2->SetPosition(AdmobBanner2Pos);
 }
 
 void AdsManager::ShowAdmobMediumBanner() {
     if (!isAdmobBannerInitialized || !isAdmobInitialized || adsStatus == AdType::NoAds) return;
     if (!OnlineForAdmob() || !Remote(&RemoteConfigurationSetting::AdMrec)) return;
-    // The show is not built yet.
+    engine::Log::Info("VQ >> Admob:MediumBanner:ShowCall");
+    if (!mediumbanner) {
+        engine::Log::Info("VQ >> Admob: MediumBanner: No Ad Loaded");
+        LoadAdmobMediumBanner();
+        return;
+    }
+    engine::Log::Info("VQ >> Admob:MediumBanner:WillDisplay");
+    mediumbanner->Show();
+    mediumbanner->SetPosition(_AdmobMediumBannerPos);
 }
 
 void AdsManager::HideAdmobSmallBanner() {
@@ -298,3 +427,17 @@ void AdsManager::DestroyMediumBannerAd() {
 void AdsManager::SetBannerPos(BannerPos Pos) { MapPosition(Pos, AdmobBannerPos); }
 
 void AdsManager::SetBanner2Pos(BannerPos Pos) { MapPosition(Pos, AdmobBanner2Pos); }
+
+// ---- disabling ----
+
+// Drops both small-banner views and resets their process-wide statuses (also when a copy that
+// destroyed itself at creation goes: the statuses belong to the surviving instance's banners).
+// The medium rectangle stays.
+void AdsManager::OnDisable() {
+    DestroyBannerAd();
+    DestroyBanner2Ad();
+    smallBannerStatus = AdLoadingStatus::NotLoaded;
+    smallBanner2Status = AdLoadingStatus::NotLoaded;
+    isSmallBannerLoaded = false;
+    isSmallBanner2Loaded = false;
+}

@@ -1,0 +1,187 @@
+// Banners and the medium rectangle on both networks: set-up by the network-choice flags, the
+// adaptive switch, shows and hides through the facades, failed loads, hidden loads and the reset
+// of the small-banner statuses when the manager is disabled.
+#include "tests/AdsScipts/ads_rig.h"
+
+#include <gtest/gtest.h>
+
+using adstest::AdsRig;
+using adstest::Loads;
+using adstest::RigOptions;
+using adstest::Switches;
+using mediation::Format;
+
+namespace {
+
+const std::string kBanner = "demo-max-banner";
+const std::string kBanner2 = "demo-max-banner-2";
+const std::string kMRec = "demo-max-mrec";
+
+// Both small banners and the medium rectangle on the second network, all switches on.
+nlohmann::json AdmobSwitches() {
+    return Switches({"AdmobBanner", "AdmobMediumBanner", "AdBanner", "AdBanner2", "AdMrec"});
+}
+
+}  // namespace
+
+// Mediation banners are created fixed-width, load, and show at once; the medium rectangle loads
+// hidden and appears only through the facade, which also hides it (but not while offline).
+TEST(AdsManagerBanners, MediationBannersShowOnLoadAndMRecOnRequest) {
+    AdsRig rig(Switches({"AdBanner", "AdBanner2", "AdMrec"}));
+    for (const std::string& unit : {kBanner, kBanner2}) {
+        EXPECT_TRUE(rig.max().IsViewVisible(Format::Banner, unit)) << unit;
+        EXPECT_EQ(rig.max().ViewExtraParameter(Format::Banner, unit, "adaptive_banner"), "false") << unit;
+        EXPECT_FLOAT_EQ(rig.max().ViewWidth(Format::Banner, unit), 300.0f) << unit;
+    }
+    EXPECT_TRUE(rig.manager->isBannerShowingForTest());
+    EXPECT_TRUE(rig.manager->isBanner2ShowingForTest());
+    EXPECT_EQ(rig.Logged("Initialized Banner2"), 1);
+
+    EXPECT_TRUE(rig.max().IsViewCreated(Format::MRec, kMRec));
+    EXPECT_TRUE(rig.manager->isMRecShowingForTest());
+    EXPECT_FALSE(rig.max().IsViewVisible(Format::MRec, kMRec));
+    rig.manager->ShowMediumBanner();
+    EXPECT_TRUE(rig.max().IsViewVisible(Format::MRec, kMRec));
+    EXPECT_EQ(rig.Logged("Show MRec AppLovin"), 1);
+
+    rig.w.settings().internetReachability = 0;
+    rig.manager->HideMediumBanner();
+    EXPECT_TRUE(rig.max().IsViewVisible(Format::MRec, kMRec));
+    rig.w.settings().internetReachability = 2;
+    rig.manager->HideMediumBanner();
+    EXPECT_FALSE(rig.max().IsViewVisible(Format::MRec, kMRec));
+
+    // The gameplay hide takes the second slot only.
+    rig.manager->HideSmallBannerGameplay();
+    EXPECT_TRUE(rig.max().IsViewVisible(Format::Banner, kBanner));
+    EXPECT_FALSE(rig.max().IsViewVisible(Format::Banner, kBanner2));
+}
+
+// The adaptive switch: the first banner is adaptive on black, the second slot is never made, and
+// the first banner is not moved.
+TEST(AdsManagerBanners, AdaptiveBannerHasNoSecondSlot) {
+    AdsRig rig(Switches({"AdBanner", "AdBanner2", "AdBannerAdaptive"}));
+    EXPECT_EQ(rig.max().ViewExtraParameter(Format::Banner, kBanner, "adaptive_banner"), "true");
+    EXPECT_EQ(rig.max().ViewBackground(Format::Banner, kBanner), engine::Color::Black());
+    EXPECT_TRUE(rig.max().IsViewVisible(Format::Banner, kBanner));
+    EXPECT_FALSE(rig.max().IsViewCreated(Format::Banner, kBanner2));
+    EXPECT_EQ(rig.Logged("Show Banner2"), 0);
+
+    const mediation::AdViewPosition before = rig.max().ViewPosition(Format::Banner, kBanner);
+    rig.manager->ResetMaxBannerPos(mediation::BannerPosition::BottomCenter);
+    EXPECT_EQ(rig.max().ViewPosition(Format::Banner, kBanner), before);
+}
+
+// Both banner events reach both handler sets: the event that comes last decides both flags.
+TEST(AdsManagerBanners, MediationBannerEventsReachBothSlots) {
+    AdsRig rig(Switches({"AdBanner", "AdBanner2"}), RigOptions{.boot = false});
+    rig.max().scripts().SetLoadRule(kBanner, Loads(sdkcommon::LoadResult::Loaded, 0.2));
+    rig.max().scripts().SetLoadRule(kBanner2, Loads(sdkcommon::LoadResult::Failed, 0.4));
+    rig.Boot();
+    EXPECT_FALSE(rig.manager->isBannerShowingForTest());
+    EXPECT_FALSE(rig.manager->isBanner2ShowingForTest());
+    EXPECT_EQ(rig.Logged("Banner ad loaded"), 2);
+
+    EXPECT_EQ(rig.max().ClickAdViews(kBanner), 1);
+    rig.Step(0.5);
+    EXPECT_TRUE(AdsManager::OppenApp_Not_Shown);
+}
+
+// Second network: the loads after its adapter reports ready make both banner views (shown) and
+// a hidden medium rectangle; the facades show them by hiding first and placing after.
+TEST(AdsManagerBanners, AdmobViewsLoadAndShow) {
+    AdsRig rig(AdmobSwitches());
+    EXPECT_TRUE(rig.manager->IsBannerAdAvailable());
+    EXPECT_TRUE(rig.manager->IsBanner2AdAvailable());
+    EXPECT_TRUE(rig.manager->IsMediumBannerAdAvailable());
+    EXPECT_TRUE(rig.manager->IsAdmobSmallBannerReady());
+    EXPECT_TRUE(rig.manager->IsAdmobSmallBanner2Ready());
+    EXPECT_TRUE(rig.manager->IsMediumBannerReady());
+    EXPECT_EQ(AdsManager::smallBannerStatus, AdLoadingStatus::Loaded);
+    EXPECT_EQ(AdsManager::mediumBannerStatus, AdLoadingStatus::Loaded);
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner:Loaded."), 1);
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner2:Loaded."), 1);
+    EXPECT_EQ(rig.Logged("VQ >> Admob:mediumBanner:Loaded."), 1);
+    EXPECT_EQ(rig.admob().CountCalls("BannerView.LoadAd"), 3);
+    // Loaded views stay put: no second request for a loaded slot.
+    rig.manager->LoadAdmobSmallBanner();
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner: No Request Generated"), 1);
+
+    rig.manager->ShowSmallBanner();
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner:WillDisplay"), 1);
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner2:WillDisplay"), 1);
+    rig.manager->ShowMediumBanner();
+    EXPECT_EQ(rig.Logged("VQ >> Admob:MediumBanner:WillDisplay"), 1);
+    EXPECT_EQ(rig.admob().CountCalls("BannerView.Show"), 3);
+    rig.manager->HideMediumBanner();
+    EXPECT_EQ(rig.Logged("VQ >> Admob:mediumbanner:Hide"), 1);
+
+    // A position above the table keeps the old one; a known one moves the next show.
+    const admob::AdPosition old = rig.manager->admobBannerPosForTest();
+    rig.manager->ShowAdmobSmallBanner(static_cast<BannerPos>(7));
+    EXPECT_EQ(rig.manager->admobBannerPosForTest(), old);
+    rig.manager->ShowAdmobSmallBanner(BannerPos::Bottom);
+    EXPECT_EQ(rig.manager->admobBannerPosForTest(), admob::AdPosition::Bottom);
+}
+
+// A failed load keeps its empty view; a show then shows that view and asks for no new load.
+TEST(AdsManagerBanners, AdmobFailedLoadKeepsEmptyView) {
+    AdsRig rig(AdmobSwitches(), RigOptions{.boot = false});
+    rig.admob().scripts().SetLoadRule("*", Loads(sdkcommon::LoadResult::Failed));
+    rig.Boot();
+    EXPECT_EQ(AdsManager::smallBannerStatus, AdLoadingStatus::NoInventory);
+    EXPECT_EQ(AdsManager::mediumBannerStatus, AdLoadingStatus::NoInventory);
+    EXPECT_FALSE(rig.manager->IsAdmobSmallBannerReady());
+    EXPECT_TRUE(rig.manager->IsBannerAdAvailable());
+    const int loads = rig.admob().CountCalls("BannerView.LoadAd");
+    rig.manager->ShowSmallBanner();
+    rig.manager->ShowMediumBanner();
+    EXPECT_EQ(rig.admob().CountCalls("BannerView.LoadAd"), loads);
+    EXPECT_EQ(rig.admob().CountCalls("BannerView.Show"), 3);
+}
+
+// With isShowBanner off nothing appears by itself on either network.
+TEST(AdsManagerBanners, HiddenLoadsWithoutIsShowBanner) {
+    for (bool admob : {false, true}) {
+        AdsRig rig(admob ? AdmobSwitches() : Switches({"AdBanner", "AdBanner2"}), RigOptions{.boot = false});
+        rig.Boot(0.0);
+        rig.manager->isShowBanner = false;
+        rig.Step(2.0);
+        if (admob) {
+            ASSERT_TRUE(rig.manager->IsAdmobSmallBannerReady());
+            EXPECT_EQ(rig.admob().CountCalls("BannerView.Hide"), 3);
+            EXPECT_EQ(rig.admob().CountCalls("BannerView.Show"), 0);
+        } else {
+            ASSERT_TRUE(rig.manager->isBannerShowingForTest());
+            EXPECT_FALSE(rig.max().IsViewVisible(Format::Banner, kBanner));
+            rig.manager->ShowSmallBanner();
+            EXPECT_TRUE(rig.max().IsViewVisible(Format::Banner, kBanner));
+            EXPECT_TRUE(rig.max().IsViewVisible(Format::Banner, kBanner2));
+        }
+    }
+}
+
+// The second network not ready: loads log and issue nothing, shows stay silent.
+TEST(AdsManagerBanners, AdmobNotReadyRequestsNothing) {
+    AdsRig rig(AdmobSwitches(), RigOptions{.memoryMB = 1024});
+    EXPECT_EQ(rig.admob().CountCalls("BannerView.Create"), 0);
+    rig.manager->ShowSmallBanner();
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner:ShowCall"), 0);
+    EXPECT_FALSE(rig.manager->IsBannerAdAvailable());
+}
+
+// Disabling drops both small-banner views and their statuses; the medium rectangle stays.
+TEST(AdsManagerBanners, DisableResetsSmallBanners) {
+    AdsRig rig(AdmobSwitches());
+    rig.manager->SetEnabled(false);
+    EXPECT_FALSE(rig.manager->IsBannerAdAvailable());
+    EXPECT_FALSE(rig.manager->IsBanner2AdAvailable());
+    EXPECT_EQ(AdsManager::smallBannerStatus, AdLoadingStatus::NotLoaded);
+    EXPECT_EQ(AdsManager::smallBanner2Status, AdLoadingStatus::NotLoaded);
+    EXPECT_FALSE(AdsManager::isSmallBannerLoaded);
+    EXPECT_FALSE(AdsManager::isSmallBanner2Loaded);
+    EXPECT_TRUE(rig.manager->IsMediumBannerAdAvailable());
+    EXPECT_TRUE(AdsManager::isMediumBannerLoaded);
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner : Destroyed"), 1);
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner2 : Destroyed"), 1);
+}
