@@ -327,11 +327,11 @@ private:
     void OnMRecAdLoadedEvent(const std::string& adUnitId, const mediation::AdInfo& adInfo);
     void OnMRecAdFailedEvent(const std::string& adUnitId, const mediation::ErrorInfo& errorInfo);
     void OnMRecAdClickedEvent(const std::string& adUnitId, const mediation::AdInfo& adInfo);
-    // Creates a second-network view for `ID` (none for a size the table does not know), wires its
-    // events to one slot's log name, status and loaded flag, and loads it with a fresh request.
     // The second network's banner shows past their gates: show the kept view or ask for a load.
     void ShowAdmobSmallBannerNow();
     void ShowAdmobSmallBanner2Now();
+    // Creates a second-network view for `ID` (none for a size the table does not know), wires its
+    // events to one slot's log name, status and loaded flag, and loads it with a fresh request.
     std::shared_ptr<admob::BannerView> CreateAdmobView(const std::string& ID, std::optional<admob::AdSize> size,
                                                        admob::AdPosition pos, const char* name,
                                                        const char* paidText, AdLoadingStatus& status,

@@ -185,3 +185,27 @@ TEST(AdsManagerBanners, DisableResetsSmallBanners) {
     EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner : Destroyed"), 1);
     EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner2 : Destroyed"), 1);
 }
+
+// A copy of the manager in a scene entered again destroys itself; its disabling resets the
+// process-wide small-banner statuses, while the surviving instance keeps its views.
+TEST(AdsManagerBanners, SelfDestroyingCopyResetsSharedStatuses) {
+    AdsRig rig(AdmobSwitches(), RigOptions{.boot = false});
+    engine::Object* first = nullptr;
+    rig.w.engine().AddScene(0, "Splash", [&](engine::Scene& s) {
+        engine::Object& root = content::BuildAdsRoot(s);
+        if (!first) first = &root;
+    });
+    rig.w.engine().LoadNow(0);
+    rig.Step(2.0);
+    ASSERT_NE(first, nullptr);
+    AdsManager* manager = first->GetComponent<AdsManager>();
+    ASSERT_TRUE(AdsManager::isSmallBannerLoaded);
+
+    engine::SceneManager::LoadScene(0);
+    rig.Step(1.0);
+    EXPECT_EQ(AdsManager::instance.get(), manager);
+    EXPECT_TRUE(manager->IsBannerAdAvailable());
+    EXPECT_FALSE(AdsManager::isSmallBannerLoaded);
+    EXPECT_EQ(AdsManager::smallBannerStatus, AdLoadingStatus::NotLoaded);
+    EXPECT_TRUE(AdsManager::isMediumBannerLoaded);
+}
