@@ -8,6 +8,7 @@
 #include "content/demo_turret.h"
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
+#include "content/guide_arrow_demo.h"
 #include "content/player_weapons.h"
 #include "content/props_demo.h"
 #include "content/ui_widgets_demo.h"
@@ -44,6 +45,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddWorldClockDemo(scene, &city);
     AddUiWidgetsDemo(scene);
     AddVehiclePaint(built);
+    AddGuideArrowDemo(scene, &city);
     BuildDemoCar(scene);
     // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
     BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
