@@ -36,7 +36,7 @@ struct ArrowFixture {
     engine::Ref<DynamicArrowPath> arrow;
     engine::Ref<engine::Object> player, target;
 
-    explicit ArrowFixture(bool wall = false, bool announce = true) {
+    explicit ArrowFixture(bool wall = false) {
         EXPECT_TRUE(BakeGround(wall));
         w.Build([&](engine::Scene& s) {
             engine::Object& o = s.CreateObject("GuideArrow");
@@ -46,7 +46,7 @@ struct ArrowFixture {
             target = &s.CreateObject("Target");
         });
         w.StepFrames(1);
-        if (announce) PunchController::OnPlayerEnable.raise(player->transform(), 1);
+        PunchController::OnPlayerEnable.raise(player->transform(), 1);
     }
     std::vector<engine::Object*> Active() const {
         std::vector<engine::Object*> out;
