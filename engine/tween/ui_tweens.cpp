@@ -7,27 +7,10 @@ namespace engine::tween {
 
 namespace {
 
-// Getter and setter of a property of component C through a handle; a dead handle reads the
-// default value and writes nothing (the tween dies with it before that matters).
-template <class T, class C>
-Tween Make(C& target, T (C::*get)() const, void (C::*set)(T), const T& to, float duration, bool snapping) {
-    Ref<C> r(target);
-    auto getter = [r, get] {
-        C* c = r.get();
-        return c ? (c->*get)() : T{};
-    };
-    auto setter = [r, set](T v) {
-        if (C* c = r.get()) (c->*set)(v);
-    };
-    auto core = std::make_shared<detail::ValueTween<T>>(getter, setter, to);
-    core->SetDuration(duration);
-    core->SetSnapping(snapping);
-    detail::RegisterTween(core, TweenTarget(target), true);
-    return Tween(std::shared_ptr<detail::TweenCore>(std::move(core)));
-}
-
-template <class T, class C>
-Tween Make(C& target, T (C::*get)() const, void (C::*set)(const T&), const T& to, float duration, bool snapping) {
+// Getter and setter (taking T or const T&) of a property of component C through a handle; a dead
+// handle reads the default value and writes nothing (the tween dies with it before that matters).
+template <class T, class C, class Setter>
+Tween Make(C& target, T (C::*get)() const, Setter set, const T& to, float duration, bool snapping) {
     Ref<C> r(target);
     auto getter = [r, get] {
         C* c = r.get();
