@@ -211,7 +211,8 @@ struct WorldImpl {
     bool SphereCast(const Vector3& origin, float radius, const Vector3& dir, float maxDistance, const QueryFilter& f,
                     RaycastHit* hit);
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& f, bool firstOnly);
-    ColliderState* WheelRay(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
+    // The nearest collider a ray hits (Raycast and the wheels' ground probes), or nullptr.
+    ColliderState* NearestRayHit(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
                             float& distance, Vector3& point, Vector3& normal);
 
     // Layer matrix.

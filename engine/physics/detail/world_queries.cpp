@@ -159,27 +159,15 @@ bool SweepCollider(const ColliderState& s, int part, const Vector3& origin, floa
 
 bool WorldImpl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& f,
                         RaycastHit* hit) {
-    Vector3 dir;
-    if (!PrepareRay(direction, maxDistance, f, dir)) return false;
-    const ColliderState* best = nullptr;
-    float bestT = maxDistance;
-    Vector3 bestN(0.0f);
-    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s, int part) {
-        if (!Accepts(s, f)) return;
-        float t = 0;
-        Vector3 n(0.0f);
-        if (!RayCollider(s, part, origin, dir, bestT, t, n)) return;
-        if (!Better(t, s.id, bestT, best ? best->id : 0, best != nullptr)) return;
-        best = &s;
-        bestT = t;
-        bestN = n;
-    });
+    float distance = 0;
+    Vector3 point(0.0f), normal(0.0f);
+    const ColliderState* best = NearestRayHit(origin, direction, maxDistance, f, distance, point, normal);
     if (!best) return false;
-    if (hit) FillHit(*best, origin + dir * bestT, bestN, bestT, *hit);
+    if (hit) FillHit(*best, point, normal, distance, *hit);
     return true;
 }
 
-ColliderState* WorldImpl::WheelRay(const Vector3& origin, const Vector3& direction, float maxDistance,
+ColliderState* WorldImpl::NearestRayHit(const Vector3& origin, const Vector3& direction, float maxDistance,
                                    const QueryFilter& f, float& distance, Vector3& point, Vector3& normal) {
     Vector3 dir;
     if (!PrepareRay(direction, maxDistance, f, dir)) return nullptr;

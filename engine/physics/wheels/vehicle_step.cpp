@@ -118,7 +118,7 @@ void CastWheel(WorldImpl& world, WheelWork& ww, const BodyState* exclude) {
     float length = w.suspensionDistance() + w.radius();
     float d = 0;
     Vector3 point(0.0f), normal(0.0f);
-    ColliderState* g = world.WheelRay(ww.attach, -ww.up, length, f, d, point, normal);
+    ColliderState* g = world.NearestRayHit(ww.attach, -ww.up, length, f, d, point, normal);
     ww.grounded = g != nullptr;
     ww.ground = g;
     ww.point = point;
