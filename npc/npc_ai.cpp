@@ -10,6 +10,7 @@
 #include "engine/text/number_format.h"
 #include "npc/npc_driver.h"
 #include "npc/npc_shooter.h"
+#include "gameplay/array_extensions.h"
 #include "npc/npc_support.h"
 #include "player/npc_gun_controller.h"
 #include "player/player_detector_.h"
@@ -35,10 +36,7 @@ bool NPC_AI::InCar() const { return driver && driver->GetCurrentCar() != nullptr
 
 bool NPC_AI::DriverWalking() const { return driver && driver->GetCarCandidate() && !driver->GetCurrentCar(); }
 
-engine::Transform* NPC_AI::Waypoint(int idx) const {
-    if (idx < 0 || idx >= static_cast<int>(waypoints.size())) return nullptr;
-    return waypoints[static_cast<size_t>(idx)].get();
-}
+engine::Transform* NPC_AI::Waypoint(int idx) const { return ArrayExtensions::SafeGet(waypoints, idx).get(); }
 
 // ---- life cycle ----
 

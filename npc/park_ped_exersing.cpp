@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "npc/npc_driver.h"
+#include "gameplay/array_extensions.h"
 #include "npc/npc_support.h"
 
 #include <algorithm>
@@ -30,10 +31,7 @@ bool ParkPedExersing::DriverWalking() const {
     return driver && driver->GetCarCandidate() && !driver->GetCurrentCar();
 }
 
-engine::Transform* ParkPedExersing::Waypoint(int idx) const {
-    if (idx < 0 || idx >= static_cast<int>(waypoints.size())) return nullptr;
-    return waypoints[static_cast<size_t>(idx)].get();
-}
+engine::Transform* ParkPedExersing::Waypoint(int idx) const { return ArrayExtensions::SafeGet(waypoints, idx).get(); }
 
 // ---- life cycle ----
 
