@@ -1,25 +1,47 @@
-// NPC benchmarks: the gameplay scene (the demo city grown with the crowd, the gameplay rig) with
-// 50, 200 and 1000 NPCs (armed patrols, NPC drivers, park exercisers) and 20, 100 and 500 cars
-// (half in traffic mode round their blocks, half parked for the drivers). One iteration is one
-// engine frame of 1/60 s; probe services split it into physics (fixed steps: the cars' controllers
-// and the physics step), ticks (updates, the brains' and exercisers' named ticks, routines) and
-// navigation (the agents step), each also per NPC. The second argument turns the info log on (a
-// sink that drops lines, so their formatting is counted) or filters it; the difference between
-// the two runs is the cost of logging. BM_NpcTicks times one tick of every NPC of the same scene
-// by itself, without the engine's per-frame bookkeeping: the NPC code's own cost per NPC.
+// City benchmarks: the gameplay scene (the demo city grown with the crowd, the gameplay rig with
+// its player models and weapons, the block volumes on layer 11 with their ids, as scene 2 has
+// them) with NPCs (armed patrols, NPC drivers, park exercisers) and cars (half in traffic mode
+// round their blocks, half parked for the drivers). One iteration is one engine frame of 1/60 s;
+// probe services split it into physics (fixed steps: the cars' controllers and the physics step),
+// ticks (updates, the brains' and exercisers' named ticks, routines) and navigation (the agents
+// step), each also per NPC and per car.
+//
+// Growth: the city has about six NPCs per block (3 x 3 blocks for 50 NPCs, 6 x 6 for 200,
+// 13 x 13 for 1000) and half a car per NPC (25, 100, 500 cars); with no NPCs it has about 2.2
+// cars per block (3 x 3 for 20 cars, 15 x 15 for 500). So NPCs x20 go with cars x20 and blocks
+// x18.8, and cars x25 with blocks x25.
+//
+// BM_RawFloor is the same city written straight on Bullet and DetourCrowd with no engine: the
+// city's static boxes, one box per car casting four wheel rays per 0.02 s step (spring and damper
+// on each wheel, the traffic half pushed round its block), and one crowd agent per NPC (its
+// avoidance quality, speed and route) on the navigation mesh baked from the same city.
+//
+// BM_SteadyFrameAllocations counts heap allocations over 600 steady frames of the 200 NPC / 100
+// car scene with the log level off and the NPCs' fire off. BM_NpcFrame's third argument turns the
+// info log on (a sink that drops lines, so their formatting is counted) or filters it.
+#include "bench/alloc_counter.h"
 #include "content/city.h"
 #include "content/demo_npcs.h"
 #include "content/gameplay_rig.h"
+#include "content/player_weapons.h"
 #include "engine/anim/anim_service.h"
 #include "engine/core/log.h"
+#include "engine/nav/internal/detour_mesh.h"
+#include "engine/nav/nav_scene_gatherer.h"
 #include "engine/nav/navigation_service.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/testing/world.h"
 #include "gameplay/game_manager.h"
+#include "npc/block_id.h"
 #include "npc/npc_ai.h"
 #include "npc/park_ped_exersing.h"
 
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +52,90 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using engine::Vector3;
+
+constexpr float kFrameDt = 1.0f / 60.0f;
+constexpr float kFixedDt = 0.02f;
+constexpr int kVolumeLayer = 11;        // the block volumes, as scene 2 has them
+constexpr int kBlockCarrierLayer = 12;  // the block trigger carrier
+
+// ---- the layout both sides share ----
+
+int CitySide(int npcs, int cars) {
+    if (npcs > 0) return std::max(3, static_cast<int>(std::ceil(std::sqrt(npcs / 6.0))));
+    return std::max(3, static_cast<int>(std::ceil(std::sqrt(cars / 2.5))));
+}
+
+content::CityOptions CityFor(int npcs, int cars) {
+    content::CityOptions city;
+    city.blocksPerSide = CitySide(npcs, cars);
+    city.volumeLayer = kVolumeLayer;
+    return city;
+}
+
+std::vector<Vector3> Ring(const Vector3& c, float r) {
+    return {c + Vector3(-r, 0, -r), c + Vector3(-r, 0, r), c + Vector3(r, 0, r), c + Vector3(r, 0, -r)};
+}
+
+struct CarSpec {
+    Vector3 position;
+    float heading = 0.0f;
+    bool traffic = false;
+    std::vector<Vector3> route;
+};
+
+CarSpec CarAt(const content::CityOptions& city, int i) {
+    const int blocks = city.blocksPerSide * city.blocksPerSide;
+    const int block = i / 2 % blocks + 1;
+    const int round = i / (2 * blocks);
+    const Vector3 c = content::BlockCenter(city, block);
+    const std::vector<Vector3> loop = content::BlockLoop(city, block);
+    CarSpec s;
+    if (i % 2 == 0) {  // traffic: round its block, spaced along the west side
+        s.traffic = true;
+        s.position = loop[0] + Vector3(0, 0, 10.0f + 15.0f * static_cast<float>(round));
+        s.route = {loop[1], loop[2], loop[3], loop[0]};
+    } else {  // parked on the sidewalk along the south side, for the drivers
+        s.position = Vector3(c.x - 20.0f + 8.0f * static_cast<float>(round % 6), 0, c.z - 28.0f);
+        s.heading = 270.0f;
+        s.route = {loop[3], loop[0], loop[1], loop[2]};
+    }
+    return s;
+}
+
+content::NpcOptions NpcAt(const content::CityOptions& city, int i) {
+    const int blocks = city.blocksPerSide * city.blocksPerSide;
+    const int block = i % blocks + 1;
+    const int k = i / blocks;
+    const Vector3 c = content::BlockCenter(city, block);
+    content::NpcOptions o;
+    o.name = "Npc" + std::to_string(i);
+    o.route = Ring(c, 25.0f + 0.5f * static_cast<float>(k % 4));
+    o.position = o.route[static_cast<size_t>(k % 4)] + Vector3(0.7f * static_cast<float>(k / 4), 0, 0);
+    switch (i % 4) {
+        case 0:
+        case 1:  // armed patrols
+            o.armed = true;
+            o.followLoop = i % 8 == 1;
+            break;
+        case 2:  // drivers
+            o.driver = true;
+            o.canShoot = false;
+            break;
+        default:  // park exercisers, every other one on the spot
+            o.kind = content::NpcKind::Exerciser;
+            o.exercise = k % 2 == 0;
+            break;
+    }
+    return o;
+}
+
+// The block volumes meet only the player models (8) and the block trigger carrier (12).
+void BlockVolumeMatrix() {
+    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer)
+        engine::Physics::IgnoreLayerCollision(kVolumeLayer, layer, layer != content::kPlayerLayer && layer != kBlockCarrierLayer);
+}
+
+// ---- the engine side ----
 
 // Time stamps of the frame's phases, taken by services registered around the engine's own.
 struct Stamps {
@@ -53,16 +159,12 @@ struct DropSink : engine::LogSink {
     void Write(engine::LogLevel, std::string_view) override { ++lines; }
 };
 
-std::vector<Vector3> Ring(const Vector3& c, float r) {
-    return {c + Vector3(-r, 0, -r), c + Vector3(-r, 0, r), c + Vector3(r, 0, r), c + Vector3(r, 0, -r)};
-}
-
 struct Scene {
     engine::testing::World w;
     std::shared_ptr<DropSink> sink = std::make_shared<DropSink>();
     int npcs = 0;
 
-    Scene(int npcCount, int carCount) {
+    Scene(int npcCount, int carCount, bool npcFire = true) {
         engine::Engine& e = w.engine();
         e.Get<ProbeFirst>();
         e.Get<engine::PhysicsWorld>();
@@ -73,68 +175,33 @@ struct Scene {
         engine::Log::AddSink(sink);
         engine::Log::SetLevel(engine::LogLevel::Warning);  // quiet while building
 
-        // About six NPCs per block: the city grows with the crowd.
-        content::CityOptions city;
-        city.blocksPerSide = std::max(3, static_cast<int>(std::ceil(std::sqrt(npcCount / 6.0))));
-        const int blocks = city.blocksPerSide * city.blocksPerSide;
+        const content::CityOptions city = CityFor(npcCount, carCount);
         w.Build([&](engine::Scene& s) {
             const content::City c = content::BuildCity(s, city);
+            for (const content::CityBlock& block : c.blocks)
+                if (block.volume) block.volume->AddComponent<BlockId>().id = block.id;
+            BlockVolumeMatrix();
             content::GameplayRig rig = content::BuildGameplayRig(s, {.spawn = c.playerSpawn, .ground = false});
-            AddCars(s, *rig.gm, city, blocks, carCount);
-            AddNpcs(s, city, blocks, npcCount);
+            content::EquipPlayerWeapons(rig);
+            for (int i = 0; i < carCount; ++i) {
+                const CarSpec spec = CarAt(city, i);
+                content::NpcCarOptions o;
+                o.name = "Car" + std::to_string(i);
+                o.carIndex = false;
+                o.traffic = spec.traffic;
+                o.position = spec.position;
+                o.heading = spec.heading;
+                o.route = spec.route;
+                rig.gm->cars.emplace_back(content::BuildNpcCar(s, o));
+            }
+            for (int i = 0; i < npcCount; ++i) {
+                content::NpcOptions o = NpcAt(city, i);
+                if (!npcFire) o.canShoot = false;
+                content::BuildNpc(s, o);
+            }
         });
         npcs = npcCount;
         w.StepSeconds(3.0f);  // started, baked, ticks spread over their intervals
-    }
-
-    static void AddCars(engine::Scene& s, GameManager& gm, const content::CityOptions& city, int blocks, int count) {
-        for (int i = 0; i < count; ++i) {
-            const int block = i / 2 % blocks + 1;
-            const int round = i / (2 * blocks);
-            const Vector3 c = content::BlockCenter(city, block);
-            const std::vector<Vector3> loop = content::BlockLoop(city, block);
-            content::NpcCarOptions o;
-            o.name = "Car" + std::to_string(i);
-            o.carIndex = false;
-            if (i % 2 == 0) {  // traffic: round its block, spaced along the west side
-                o.traffic = true;
-                o.position = loop[0] + Vector3(0, 0, 10.0f + 15.0f * static_cast<float>(round));
-                o.route = {loop[1], loop[2], loop[3], loop[0]};
-            } else {  // parked on the sidewalk along the south side, for the drivers
-                o.position = Vector3(c.x - 20.0f + 8.0f * static_cast<float>(round % 6), 0, c.z - 28.0f);
-                o.heading = 270.0f;
-                o.route = {loop[3], loop[0], loop[1], loop[2]};
-            }
-            gm.cars.emplace_back(content::BuildNpcCar(s, o));
-        }
-    }
-
-    static void AddNpcs(engine::Scene& s, const content::CityOptions& city, int blocks, int count) {
-        for (int i = 0; i < count; ++i) {
-            const int block = i % blocks + 1;
-            const int k = i / blocks;
-            const Vector3 c = content::BlockCenter(city, block);
-            content::NpcOptions o;
-            o.name = "Npc" + std::to_string(i);
-            o.route = Ring(c, 25.0f + 0.5f * static_cast<float>(k % 4));
-            o.position = o.route[static_cast<size_t>(k % 4)] + Vector3(0.7f * static_cast<float>(k / 4), 0, 0);
-            switch (i % 4) {
-                case 0:
-                case 1:  // armed patrols
-                    o.armed = true;
-                    o.followLoop = i % 8 == 1;
-                    break;
-                case 2:  // drivers
-                    o.driver = true;
-                    o.canShoot = false;
-                    break;
-                default:  // park exercisers, every other one on the spot
-                    o.kind = content::NpcKind::Exerciser;
-                    o.exercise = k % 2 == 0;
-                    break;
-            }
-            content::BuildNpc(s, o);
-        }
     }
 };
 
@@ -148,7 +215,7 @@ void BM_NpcFrame(benchmark::State& state) {
     double physics = 0, ticks = 0, nav = 0;
     auto us = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
     for (auto _ : state) {
-        scene.w.StepFrames(1, 1.0f / 60.0f);
+        scene.w.StepFrames(1, kFrameDt);
         physics += us(g_stamps.frameStart, g_stamps.fixedEnd);
         ticks += us(g_stamps.fixedEnd, g_stamps.ticksEnd);
         nav += us(g_stamps.navStart, g_stamps.navEnd);
@@ -158,29 +225,244 @@ void BM_NpcFrame(benchmark::State& state) {
     state.counters["physics_us"] = physics / frames;
     state.counters["ticks_us"] = ticks / frames;
     state.counters["nav_us"] = nav / frames;
-    state.counters["ticks_us_per_npc"] = ticks / frames / npcs;
-    state.counters["nav_us_per_npc"] = nav / frames / npcs;
-    state.counters["physics_us_per_car"] = physics / frames / std::max(cars, 1);
+    state.counters["npcs"] = npcs;
+    state.counters["cars"] = cars;
+    state.counters["blocks"] = CitySide(npcs, cars) * CitySide(npcs, cars);
     state.counters["log_lines_per_frame"] = static_cast<double>(scene.sink->lines - linesBefore) / frames;
     state.counters["agents"] = scene.w.engine().Get<engine::NavigationService>().activeAgentCount();
     state.SetLabel(logging ? "info log on" : "info log filtered");
 }
 BENCHMARK(BM_NpcFrame)
-    ->Args({50, 20, 1})
-    ->Args({50, 20, 0})
-    ->Args({200, 100, 1})
+    ->Args({50, 25, 0})
     ->Args({200, 100, 0})
-    ->Args({1000, 500, 1})
     ->Args({1000, 500, 0})
+    ->Args({0, 20, 0})
+    ->Args({0, 500, 0})
+    ->Args({200, 100, 1})
     ->Unit(benchmark::kMillisecond);
+
+// ---- the raw floor ----
+
+btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+
+struct RawFloor {
+    // Bullet.
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btBoxShape>> staticShapes;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    btBoxShape hull{btVector3(0.9f, 0.3f, 2.1f)};
+    btCompoundShape chassis;
+    struct Car {
+        std::unique_ptr<btRigidBody> body;
+        bool traffic = false;
+        std::vector<Vector3> route;
+        size_t next = 0;
+    };
+    std::vector<Car> cars;
+
+    // Detour.
+    std::unique_ptr<engine::NavMeshData> mesh;
+    dtCrowd* crowd = nullptr;
+    struct Agent {
+        int idx = -1;
+        std::vector<Vector3> route;
+        size_t next = 0;
+    };
+    std::vector<Agent> agents;
+    dtQueryFilter filter;
+    float accumulator = 0.0f;
+
+    RawFloor(int npcCount, int carCount) {
+        const content::CityOptions city = CityFor(npcCount, carCount);
+        {
+            // The city's boxes and its navigation bake input, read from the city as the engine builds it.
+            engine::testing::World w;
+            w.Build([&](engine::Scene& s) { content::BuildCity(s, city); });
+            engine::NavBuildInput input;
+            engine::GatherSceneNavInput(w.engine(), input);
+            mesh = engine::NavMeshBuilder::Build(input, {});
+            w.engine().VisitObjects([&](engine::Object& o) {
+                for (engine::Collider* c : o.GetComponents<engine::Collider>()) {
+                    if (c->isTrigger()) continue;
+                    for (const engine::ShapePart& p : c->WorldParts()) AddStaticBox(p);
+                }
+            });
+        }
+        world.setGravity(btVector3(0, -9.81f, 0));
+        chassis.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.45f, 0)), &hull);
+        for (int i = 0; i < carCount; ++i) AddCar(CarAt(city, i));
+        SetUpCrowd(npcCount);
+        for (int i = 0; i < npcCount; ++i) AddAgent(NpcAt(city, i));
+        for (int i = 0; i < 180; ++i) Frame();  // settled on the springs, walking
+    }
+    ~RawFloor() {
+        for (Car& c : cars) world.removeRigidBody(c.body.get());
+        for (auto& o : statics) world.removeCollisionObject(o.get());
+        if (crowd) dtFreeCrowd(crowd);
+    }
+
+    void AddStaticBox(const engine::ShapePart& p) {
+        auto shape = std::make_unique<btBoxShape>(Bt(p.halfExtents));
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(shape.get());
+        obj->setWorldTransform(btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w), Bt(p.center)));
+        world.addCollisionObject(obj.get());
+        staticShapes.push_back(std::move(shape));
+        statics.push_back(std::move(obj));
+    }
+
+    void AddCar(const CarSpec& s) {
+        constexpr float kMass = 1200.0f;
+        btVector3 inertia;
+        chassis.calculateLocalInertia(kMass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &chassis, inertia);
+        info.m_startWorldTransform =
+            btTransform(btQuaternion(btVector3(0, 1, 0), s.heading * SIMD_RADS_PER_DEG), Bt(s.position + Vector3(0, 0.05f, 0)));
+        info.m_angularDamping = 0.5f;
+        Car car;
+        car.body = std::make_unique<btRigidBody>(info);
+        car.body->setActivationState(DISABLE_DEACTIVATION);
+        car.traffic = s.traffic;
+        car.route = s.route;
+        world.addRigidBody(car.body.get());
+        cars.push_back(std::move(car));
+    }
+
+    // Four wheel rays per car, a spring and damper per wheel, lateral grip, and the traffic cars
+    // pushed toward their next corner.
+    void StepCars() {
+        constexpr float kRadius = 0.35f, kTravel = 0.25f, kAttach = 0.475f, kSpring = 35000.0f, kDamper = 4500.0f;
+        for (Car& car : cars) {
+            btRigidBody& rb = *car.body;
+            const btTransform& t = rb.getWorldTransform();
+            const btVector3 up = t.getBasis().getColumn(1), fwd = t.getBasis().getColumn(2), right = t.getBasis().getColumn(0);
+            for (int k = 0; k < 4; ++k) {
+                const btVector3 attach = t * btVector3(k % 2 ? 0.8f : -0.8f, kAttach, k < 2 ? 1.35f : -1.35f);
+                const btVector3 to = attach - up * (kTravel + kRadius);
+                btCollisionWorld::ClosestRayResultCallback ray(attach, to);
+                world.rayTest(attach, to, ray);
+                if (!ray.hasHit()) continue;
+                const float compression = (1.0f - ray.m_closestHitFraction) * (kTravel + kRadius);
+                const btVector3 rel = attach - rb.getCenterOfMassPosition();
+                const btVector3 v = rb.getVelocityInLocalPoint(rel);
+                const float force = std::max(0.0f, 1200.0f * 9.81f * 0.25f + kSpring * (compression - kTravel * 0.5f) - kDamper * v.dot(up));
+                const btVector3 grip = -right * (v.dot(right) * 1200.0f * 0.25f / kFixedDt * 0.5f);
+                rb.applyForce(up * force + grip, rel);
+            }
+            if (!car.traffic || car.route.empty()) continue;
+            const Vector3 target = car.route[car.next];
+            const btVector3 to = Bt(target) - t.getOrigin();
+            if (btVector3(to.x(), 0, to.z()).length() < 6.0f) car.next = (car.next + 1) % car.route.size();
+            const float turn = btAtan2(fwd.cross(to).dot(up), fwd.dot(to));
+            rb.setAngularVelocity(btVector3(0, btClamped(turn * 2.0f, -1.0f, 1.0f), 0));
+            if (rb.getLinearVelocity().dot(fwd) < 8.0f) rb.applyCentralForce(fwd * 4000.0f);
+        }
+    }
+
+    void SetUpCrowd(int capacity) {
+        crowd = dtAllocCrowd();
+        crowd->init(std::max(capacity, 1), 2.0f, mesh->impl().nav);
+        const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+        for (int i = 0; i < 4; ++i) {
+            p.velBias = 0.5f;
+            p.adaptiveDivs = divs[i];
+            p.adaptiveRings = rings[i];
+            p.adaptiveDepth = depth[i];
+            crowd->setObstacleAvoidanceParams(i, &p);
+        }
+    }
+
+    // An agent as the NPC's: 0.35 m, 3.5 m/s, low quality avoidance for the brains and high for
+    // the exercisers, walking its route (exercisers on the spot stand).
+    void AddAgent(const content::NpcOptions& o) {
+        dtCrowdAgentParams p{};
+        p.radius = 0.35f;
+        p.height = 2.0f;
+        p.maxAcceleration = 8.0f;
+        p.maxSpeed = 3.5f;
+        p.collisionQueryRange = std::max(p.radius * 12.0f, 1.0f);
+        p.pathOptimizationRange = std::max(p.radius * 30.0f, 5.0f);
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+        const bool exerciser = o.kind == content::NpcKind::Exerciser;
+        p.obstacleAvoidanceType = exerciser ? 3 : 0;
+        Agent a;
+        float near[3];
+        dtPolyRef ref = 0;
+        const float ext[3] = {2, 2, 2};
+        mesh->impl().query->findNearestPoly(&o.position.x, ext, &filter, &ref, near);
+        a.idx = crowd->addAgent(near, &p);
+        if (!(exerciser && o.exercise)) a.route = o.route;
+        agents.push_back(std::move(a));
+        Target(agents.back());
+    }
+
+    void Target(Agent& a) {
+        if (a.idx < 0 || a.route.empty()) return;
+        float near[3];
+        dtPolyRef ref = 0;
+        const float ext[3] = {2, 2, 2};
+        mesh->impl().query->findNearestPoly(&a.route[a.next].x, ext, &filter, &ref, near);
+        if (ref) crowd->requestMoveTarget(a.idx, ref, near);
+    }
+
+    void Frame() {
+        accumulator += kFrameDt;
+        while (accumulator + 1e-6f >= kFixedDt) {
+            accumulator -= kFixedDt;
+            StepCars();
+            world.stepSimulation(kFixedDt, 0, kFixedDt);
+        }
+        for (Agent& a : agents) {
+            if (a.idx < 0 || a.route.empty()) continue;
+            const dtCrowdAgent* ag = crowd->getAgent(a.idx);
+            if (dtVdist2D(ag->npos, &a.route[a.next].x) < 0.5f) {
+                a.next = (a.next + 1) % a.route.size();
+                Target(a);
+            }
+        }
+        crowd->update(kFrameDt, nullptr);
+    }
+};
+
+void BM_RawFloor(benchmark::State& state) {
+    const int npcs = static_cast<int>(state.range(0));
+    const int cars = static_cast<int>(state.range(1));
+    RawFloor raw(npcs, cars);
+    for (auto _ : state) raw.Frame();
+    state.counters["npcs"] = npcs;
+    state.counters["cars"] = cars;
+    state.counters["static_boxes"] = static_cast<double>(raw.statics.size());
+}
+BENCHMARK(BM_RawFloor)->Args({200, 100})->Unit(benchmark::kMillisecond);
+
+// ---- heap allocations in steady frames ----
+
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    Scene scene(200, 100, false);
+    engine::Log::SetLevel(engine::LogLevel::Off);
+    scene.w.StepFrames(60, kFrameDt);
+    long total = 0;
+    for (auto _ : state) {
+        const long before = bench::HeapAllocations();
+        scene.w.StepFrames(600, kFrameDt);
+        total += bench::HeapAllocations() - before;
+    }
+    engine::Log::SetLevel(engine::LogLevel::Info);
+    state.counters["allocations_per_600_frames"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SteadyFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_NpcTicks(benchmark::State& state) {
     const int npcs = static_cast<int>(state.range(0));
-    const bool logging = state.range(2) != 0;
     Scene scene(npcs, static_cast<int>(state.range(1)));
     std::vector<NPC_AI*> brains = engine::FindObjectsOfType<NPC_AI>();
     std::vector<ParkPedExersing*> peds = engine::FindObjectsOfType<ParkPedExersing>();
-    engine::Log::SetLevel(logging ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    engine::Log::SetLevel(engine::LogLevel::Warning);
     for (auto _ : state) {
         for (NPC_AI* b : brains) b->Tick();
         for (ParkPedExersing* p : peds) p->Tick();
@@ -189,15 +471,7 @@ void BM_NpcTicks(benchmark::State& state) {
     const double ticks = static_cast<double>(state.iterations()) * static_cast<double>(brains.size() + peds.size());
     // Seconds per NPC tick (printed with an SI prefix: 300n is 300 ns).
     state.counters["s_per_npc_tick"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel(logging ? "info log on" : "info log filtered");
 }
-BENCHMARK(BM_NpcTicks)
-    ->Args({50, 20, 1})
-    ->Args({50, 20, 0})
-    ->Args({200, 100, 1})
-    ->Args({200, 100, 0})
-    ->Args({1000, 500, 1})
-    ->Args({1000, 500, 0})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NpcTicks)->Args({200, 100})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,11 @@
-// Physics step cost: N bodies (boxes and spheres, kept awake) and M cars on wheel colliders driving
-// loops round the blocks of the demo city, stepped through the engine (one 0.02 s physics step a
-// frame), beside raw Bullet stepping the same bodies, city boxes and M btRaycastVehicle cars. The
-// time of a benchmark is our step; counters give raw Bullet's step and the overhead ratio.
+// Physics step cost: N bodies (boxes and spheres, kept awake) and M cars on wheel colliders in the
+// demo city with its block volumes, stepped through the engine (one 0.02 s physics step a frame),
+// beside raw Bullet doing the same: the city's solid boxes as static bodies (so its vehicle ray
+// test sees them), its block volumes as static objects without contact response, the same bodies,
+// and M btRaycastVehicle cars with the same mount (hull, centre of mass, wheel points, radius,
+// travel), springs settling at the same compression, the same damper, grip, steering, drive
+// torque and start pose. The time of a benchmark is our step; counters give raw Bullet's step
+// and the overhead ratio (ours / raw), measured step by step alternately.
 #include "content/city.h"
 #include "content/demo_car.h"
 #include "engine/physics/box_collider.h"
@@ -9,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/wheels/wheel_collider.h"
 #include "engine/testing/world.h"
 
 #include <benchmark/benchmark.h>
@@ -49,10 +54,18 @@ std::vector<BodySpec> MakeBodies(int n, const content::CityOptions& city) {
     return out;
 }
 
-// Our engine: the city, the bodies and the cars.
+// The cars' drive: a fixed steer (degrees, positive right) and motor torque on the rear wheels.
+constexpr float kSteer = 8.0f;
+constexpr float kMotorTorque = 400.0f;  // N m per rear wheel
+constexpr float kWheelRadius = 0.35f;
+constexpr float kTravel = 0.25f;
+constexpr float kCarMass = 1200.0f;
+
+// Our engine: the city, the bodies and the cars (the demo car's build without its driver).
 struct Ours {
     engine::testing::World w;
-    explicit Ours(const std::vector<BodySpec>& bodies, int cars, const content::CityOptions& city)
+    std::vector<engine::Object*> cars;
+    explicit Ours(const std::vector<BodySpec>& bodies, int carCount, const content::CityOptions& city)
         : w(Options()) {
         content::BuildCity(w.scene(), city);
         for (const BodySpec& b : bodies) {
@@ -64,12 +77,22 @@ struct Ours {
             rb.SetMass(b.mass);
             rb.SetSleepThreshold(0);
         }
-        for (int i = 0; i < cars; ++i) {
+        const int blocks = city.blocksPerSide * city.blocksPerSide;
+        for (int i = 0; i < carCount; ++i) {
             content::DemoCarOptions o;
             o.city = city;
-            o.loopBlock = i % (city.blocksPerSide * city.blocksPerSide) + 1;
+            o.loopBlock = i % blocks + 1;
+            o.mass = kCarMass;
+            o.driver = false;
             engine::Object& car = content::BuildDemoCar(w.scene(), o);
-            car.transform().SetPosition(car.transform().position() + car.transform().forward() * (static_cast<float>(i / 9) * 12.0f));
+            car.transform().SetPosition(car.transform().position() + car.transform().forward() * (static_cast<float>(i / blocks) * 12.0f));
+            car.GetComponent<engine::Rigidbody>()->SetSleepThreshold(0);
+            std::vector<engine::WheelCollider*> wheels = car.GetComponentsInChildren<engine::WheelCollider>();
+            for (size_t k = 0; k < wheels.size(); ++k) {
+                if (k < 2) wheels[k]->SetSteerAngle(kSteer);
+                else wheels[k]->SetMotorTorque(kMotorTorque);
+            }
+            cars.push_back(&car);
         }
     }
     static engine::testing::WorldOptions Options() {
@@ -80,8 +103,12 @@ struct Ours {
     void Step() { w.StepFrames(1); }
 };
 
-// Raw Bullet with the same content: the city's solid boxes as static objects, the bodies as
-// primitive rigid bodies, and the cars as btRaycastVehicle on box chassis.
+btVector3 Bt(const engine::Vector3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion Bt(const engine::Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+// Raw Bullet with the same content: the city's solid boxes as static bodies and its block volumes
+// as static objects without contact response, the bodies as primitive rigid bodies, and the cars
+// as btRaycastVehicle on the same hull.
 struct Raw {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -98,24 +125,15 @@ struct Raw {
     btDefaultVehicleRaycaster raycaster{&world};
     btRaycastVehicle::btVehicleTuning tuning;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    long touching = 0;  // contacts read after each step, as a caller reporting them would
 
-    Raw(const std::vector<BodySpec>& specs, int cars, const content::CityOptions& city, engine::Engine& source) {
+    Raw(const std::vector<BodySpec>& specs, const Ours& ours, engine::Engine& source) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        // The same static boxes as the engine's city.
+        // The same static boxes and volumes as the engine's city.
         source.VisitObjects([&](engine::Object& o) {
             for (engine::Collider* c : o.GetComponents<engine::Collider>()) {
-                if (c->isTrigger() || c->attachedRigidbody()) continue;
-                for (const engine::ShapePart& p : c->WorldParts()) {
-                    auto shape = std::make_unique<btBoxShape>(btVector3(p.halfExtents.x, p.halfExtents.y, p.halfExtents.z));
-                    auto obj = std::make_unique<btCollisionObject>();
-                    obj->setCollisionShape(shape.get());
-                    obj->setWorldTransform(btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
-                                                       btVector3(p.center.x, p.center.y, p.center.z)));
-                    obj->setFriction(0.8f);
-                    world.addCollisionObject(obj.get());
-                    staticShapes.push_back(std::move(shape));
-                    statics.push_back(std::move(obj));
-                }
+                if (c->attachedRigidbody()) continue;
+                for (const engine::ShapePart& p : c->WorldParts()) AddStatic(p, c->isTrigger());
             }
         });
         for (const BodySpec& s : specs) {
@@ -123,43 +141,83 @@ struct Raw {
             btVector3 inertia;
             shape->calculateLocalInertia(s.mass, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(s.mass, nullptr, shape, inertia);
-            info.m_startWorldTransform = btTransform(btQuaternion(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w),
-                                                     btVector3(s.position.x, s.position.y, s.position.z));
+            info.m_startWorldTransform = btTransform(Bt(s.rotation), Bt(s.position));
             info.m_friction = 0.8f;
             auto rb = std::make_unique<btRigidBody>(info);
             rb->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(rb.get());
             bodies.push_back(std::move(rb));
         }
+        // The hull sits 0.45 m above the centre of mass (0.3 m above the car's ground-level origin).
         chassis.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.45f, 0)), &chassisShape);
-        for (int i = 0; i < cars; ++i) {
-            engine::Vector3 c = content::BlockLoop(city, i % (city.blocksPerSide * city.blocksPerSide) + 1)[0];
-            btVector3 inertia;
-            chassis.calculateLocalInertia(1200, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(1200, nullptr, &chassis, inertia);
-            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(c.x, 0.3f, c.z + 10));
-            auto rb = std::make_unique<btRigidBody>(info);
-            rb->setActivationState(DISABLE_DEACTIVATION);
-            world.addRigidBody(rb.get());
-            auto v = std::make_unique<btRaycastVehicle>(tuning, rb.get(), &raycaster);
-            v->setCoordinateSystem(0, 1, 2);
-            for (int k = 0; k < 4; ++k) {
-                btVector3 at(k % 2 ? 0.8f : -0.8f, 0.475f, k < 2 ? 1.35f : -1.35f);
-                v->addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.25f, 0.35f, tuning, k < 2);
-            }
-            world.addVehicle(v.get());
-            vehicles.push_back(std::move(v));
-            bodies.push_back(std::move(rb));
-        }
+        // Springs: Bullet's stiffness and damping are per kg of the car; at rest each wheel carries a
+        // quarter of the weight at half its travel, as the engine's preloaded spring holds it.
+        tuning.m_suspensionStiffness = 9.81f / (4.0f * kTravel * 0.5f);
+        tuning.m_suspensionDamping = 4500.0f / kCarMass;
+        tuning.m_suspensionCompression = 4500.0f / kCarMass;
+        tuning.m_maxSuspensionTravelCm = kTravel * 100.0f;
+        tuning.m_frictionSlip = 1.0f;
+        tuning.m_maxSuspensionForce = 1e6f;
+        for (engine::Object* car : ours.cars) AddCar(car->transform().position(), car->transform().rotation());
     }
-    void Step() {
-        for (auto& v : vehicles) {
-            v->setSteeringValue(0.2f, 0);
-            v->setSteeringValue(0.2f, 1);
-            v->applyEngineForce(1500, 2);
-            v->applyEngineForce(1500, 3);
+    ~Raw() {
+        for (auto& v : vehicles) world.removeVehicle(v.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& o : statics) world.removeCollisionObject(o.get());
+    }
+
+    void AddStatic(const engine::ShapePart& p, bool trigger) {
+        auto shape = std::make_unique<btBoxShape>(Bt(p.halfExtents));
+        std::unique_ptr<btCollisionObject> obj;
+        if (trigger) {
+            obj = std::make_unique<btCollisionObject>();
+            obj->setCollisionShape(shape.get());
+            obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            obj->setWorldTransform(btTransform(Bt(p.rotation), Bt(p.center)));
+            world.addCollisionObject(obj.get());
+        } else {
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
+            info.m_startWorldTransform = btTransform(Bt(p.rotation), Bt(p.center));
+            info.m_friction = 0.8f;
+            auto rb = std::make_unique<btRigidBody>(info);
+            world.addRigidBody(rb.get());
+            obj = std::move(rb);
         }
+        staticShapes.push_back(std::move(shape));
+        statics.push_back(std::move(obj));
+    }
+
+    void AddCar(const engine::Vector3& origin, const engine::Quaternion& rotation) {
+        btVector3 inertia;
+        chassis.calculateLocalInertia(kCarMass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(kCarMass, nullptr, &chassis, inertia);
+        const btTransform pose(Bt(rotation), Bt(origin));
+        info.m_startWorldTransform = pose * btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0));
+        info.m_angularDamping = 0.0f;
+        auto rb = std::make_unique<btRigidBody>(info);
+        rb->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(rb.get());
+        auto v = std::make_unique<btRaycastVehicle>(tuning, rb.get(), &raycaster);
+        v->setCoordinateSystem(0, 1, 2);
+        // Wheel points relative to the centre of mass: the engine's (+-0.8, 0.475, +-1.35) from the origin.
+        const float attach = kWheelRadius + kTravel * 0.5f - 0.3f;
+        for (int k = 0; k < 4; ++k) {
+            btVector3 at(k % 2 ? 0.8f : -0.8f, attach, k < 2 ? 1.35f : -1.35f);
+            v->addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), kTravel, kWheelRadius, tuning, k < 2);
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (k < 2) v->setSteeringValue(kSteer * SIMD_RADS_PER_DEG, k);
+            else v->applyEngineForce(kMotorTorque / kWheelRadius, k);
+        }
+        world.addVehicle(v.get());
+        vehicles.push_back(std::move(v));
+        bodies.push_back(std::move(rb));
+    }
+
+    void Step() {
         world.stepSimulation(kDt, 0, kDt);
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) touching += dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
     }
 };
 
@@ -167,10 +225,11 @@ void BM_PhysicsStep(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     int cars = static_cast<int>(state.range(1));
     content::CityOptions city;
-    city.blockVolumes = false;  // the volumes pair with every body; the game puts them on the player's layer
+    // About three cars per block.
+    while (city.blocksPerSide * city.blocksPerSide * 3 < cars) ++city.blocksPerSide;
     std::vector<BodySpec> specs = MakeBodies(n, city);
     Ours ours(specs, cars, city);
-    Raw raw(specs, cars, city, ours.w.engine());
+    Raw raw(specs, ours, ours.w.engine());
     // Let the drops settle into steady contact before measuring.
     for (int i = 0; i < 100; ++i) {
         ours.Step();
@@ -204,5 +263,6 @@ BENCHMARK(BM_PhysicsStep)
     ->Args({1000, 10})
     ->Args({5000, 10})
     ->Args({1000, 0})
+    ->Args({0, 100})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
