@@ -568,6 +568,8 @@ void Engine::DestroyNow(Component& c) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     MarkDirty();
     if (it != list.end()) list.erase(it);
+    obj.reportHooks_ = 0;
+    for (const auto& rest : list) obj.reportHooks_ |= rest->reports_;
 }
 
 }  // namespace engine

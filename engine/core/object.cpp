@@ -50,9 +50,25 @@ bool Component::CallMethod(std::string_view method, const MethodArg& arg) {
 
 // ---- Transform ----
 
-Vector3 Transform::position() const {
+void Transform::UpdateWorld() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    if (!p) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        if (p->worldDirty_) p->UpdateWorld();
+        worldPosition_ = p->worldPosition_ + p->worldRotation_ * (p->worldScale_ * localPosition_);
+        worldRotation_ = math::Normalize(p->worldRotation_ * localRotation_);
+        worldScale_ = p->worldScale_ * localScale_;
+    }
+    worldDirty_ = false;
+}
+
+void Transform::InvalidateSubtree() {
+    worldDirty_ = true;
+    ++worldVersion_;
+    for (const auto& child : object().children_) child->transform_->Invalidate();
 }
 
 void Transform::SetPosition(const Vector3& pos) {
@@ -64,11 +80,6 @@ void Transform::SetPosition(const Vector3& pos) {
 void Transform::SetLocalPosition(const Vector3& pos) {
     localPosition_ = pos;
     Touch();
-}
-
-Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? math::Normalize(p->rotation() * localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -85,11 +96,6 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     Touch();
-}
-
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& pos, const Quaternion& q) {
@@ -290,6 +296,7 @@ void Object::SetSceneRecursive(Scene* s) {
 
 void Object::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    reportHooks_ |= c->reports_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (auto* e = Engine::currentOrNull()) e->NotifyComponentAdded(ref);

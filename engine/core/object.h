@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -79,6 +80,11 @@ public:
     static constexpr unsigned kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4, kHookGUI = 8;
     unsigned hooks() const { return hooks_; }
 
+    // Which physics report hooks the component's class overrides (found when it is added): the
+    // physics world builds and delivers only the reports someone receives.
+    static constexpr unsigned kReportTrigger = 1, kReportCollision = 2;
+    unsigned reportHooks() const { return reports_; }
+
 private:
     friend class Object;
     friend class Engine;
@@ -92,15 +98,54 @@ private:
     bool destroyedCalled_ = false;
     bool destroyQueued_ = false;
     unsigned hooks_ = kHookUpdate | kHookFixedUpdate | kHookLateUpdate | kHookGUI;
+    unsigned reports_ = 0;
 };
+
+namespace detail {
+
+// A hook counts as overridden unless naming it on T finds Component's own public one (an override
+// that is not public cannot be named from here, and counts too).
+template <class T>
+constexpr unsigned ReportHooksOf() {
+    unsigned bits = 0;
+    constexpr bool triggerNamed = requires { &T::OnTriggerEnter; &T::OnTriggerStay; &T::OnTriggerExit; };
+    if constexpr (!triggerNamed) {
+        bits |= Component::kReportTrigger;
+    } else {
+        using TriggerHook = void (Component::*)(Collider&);
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+            !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+            !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>)
+            bits |= Component::kReportTrigger;
+    }
+    constexpr bool collisionNamed = requires { &T::OnCollisionEnter; &T::OnCollisionStay; &T::OnCollisionExit; };
+    if constexpr (!collisionNamed) {
+        bits |= Component::kReportCollision;
+    } else {
+        using CollisionHook = void (Component::*)(const Collision&);
+        if (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+            !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+            !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>)
+            bits |= Component::kReportCollision;
+    }
+    return bits;
+}
+
+}  // namespace detail
 
 class Transform final : public Component {
 public:
-    Vector3 position() const;
+    Vector3 position() const {
+        if (worldDirty_) UpdateWorld();
+        return worldPosition_;
+    }
     void SetPosition(const Vector3& p);
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (worldDirty_) UpdateWorld();
+        return worldRotation_;
+    }
     void SetRotation(const Quaternion& q);
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);
@@ -110,7 +155,10 @@ public:
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s);
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (worldDirty_) UpdateWorld();
+        return worldScale_;
+    }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 forward() const { return rotation() * math::Forward; }
@@ -150,13 +198,41 @@ public:
 
     // Increases on every write of this transform's local values.
     uint64_t changeCount() const { return changes_; }
+    // Increases whenever the world pose or scale may have changed since it was last read: a write
+    // of this transform or of an ancestor, or a new parent. Reading it brings the cache up to date,
+    // so the next change always shows.
+    uint64_t worldVersion() const {
+        if (worldDirty_) UpdateWorld();
+        return worldVersion_;
+    }
 
 private:
-    void Touch() { ++changes_; }
+    friend class Object;
+    // A local write: counted, and the world values of this transform and its subtree go stale.
+    void Touch() {
+        ++changes_;
+        Invalidate();
+    }
+    // Marks the cached world values of this transform and its descendants stale. A stale
+    // transform's descendants are always stale too, so the walk stops at the first stale one.
+    void Invalidate() {
+        if (worldDirty_) return;
+        InvalidateSubtree();
+    }
+    void InvalidateSubtree();
+    // Recomputes the world values from the parent's (brought up to date first).
+    void UpdateWorld() const;
+
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1.0f};
     uint64_t changes_ = 0;
+    // World values, cached until a local write here or above.
+    mutable Vector3 worldPosition_{0.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldScale_{1.0f};
+    mutable bool worldDirty_ = true;
+    uint64_t worldVersion_ = 0;
 };
 
 class Object final : public Lifetime {
@@ -181,6 +257,7 @@ public:
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T& c = *owned;
         owned->methods_ = MethodTableOf<T>();
+        owned->reports_ = detail::ReportHooksOf<T>();
         Attach(std::move(owned));
         return c;
     }
@@ -191,6 +268,8 @@ public:
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The report hooks (Component::kReport*) some component of this object overrides.
+    unsigned reportHooks() const { return reportHooks_; }
     const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
     Object* parentObject() const { return parent_; }
     // "root/child/grandchild" from the scene root.
@@ -217,6 +296,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool pendingDestroy_ = false;
+    unsigned reportHooks_ = 0;
 };
 
 // ---- templates ----

@@ -403,12 +403,55 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavBuildInput& input, c
     work();
     for (auto& t : pool) t.join();
 
+    auto baked = std::make_shared<std::vector<std::vector<unsigned char>>>();
     for (auto& r : results) {
         errors.insert(errors.end(), r.errors.begin(), r.errors.end());
+        if (r.data) baked->emplace_back(r.data, r.data + r.size);
         if (!AddTile(*impl, r.data, r.size)) errors.emplace_back("a tile could not be added");
     }
+    impl->bakedTiles = std::move(baked);
     LogErrors(errors);
     impl->bakeMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::make_unique<NavMeshData>(std::move(impl));
+}
+
+std::unique_ptr<NavMeshData> NavMeshBuilder::Copy(const NavMeshData& baked) {
+    const NavMeshData::Impl& from = baked.impl();
+    auto impl = std::make_unique<NavMeshData::Impl>();
+    impl->settings = from.settings;
+    impl->walkableHeight = from.walkableHeight;
+    impl->walkableClimb = from.walkableClimb;
+    impl->walkableRadius = from.walkableRadius;
+    impl->borderSize = from.borderSize;
+    impl->tileSize = from.tileSize;
+    std::copy(std::begin(from.origin), std::end(from.origin), std::begin(impl->origin));
+    impl->maxY = from.maxY;
+    impl->tileWorld = from.tileWorld;
+    impl->tilesX = from.tilesX;
+    impl->tilesZ = from.tilesZ;
+    impl->bakeMs = from.bakeMs;
+    std::copy(std::begin(from.areaCosts), std::end(from.areaCosts), std::begin(impl->areaCosts));
+    if (!from.nav) return std::make_unique<NavMeshData>(std::move(impl));  // an empty bake
+    impl->geo = from.geo;
+    impl->bakedTiles = from.bakedTiles;
+    std::vector<std::string> errors;
+    if (!InitDetour(*impl, errors)) {
+        LogErrors(errors);
+        return std::make_unique<NavMeshData>(std::make_unique<NavMeshData::Impl>());
+    }
+    if (impl->bakedTiles) {
+        for (const std::vector<unsigned char>& tile : *impl->bakedTiles) {
+            const int size = static_cast<int>(tile.size());
+            auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+            if (!data) {
+                errors.emplace_back("out of memory");
+                break;
+            }
+            std::copy(tile.begin(), tile.end(), data);
+            if (!AddTile(*impl, data, size)) errors.emplace_back("a tile could not be added");
+        }
+    }
+    LogErrors(errors);
     return std::make_unique<NavMeshData>(std::move(impl));
 }
 

@@ -61,6 +61,9 @@ public:
     // at bake time). Never fails: an input with nothing walkable gives an empty mesh.
     static std::unique_ptr<NavMeshData> Build(const NavBuildInput& input, const NavBuildSettings& settings,
                                               const std::vector<NavVolume>& carve = {});
+    // A new mesh holding what `baked` held when its bake ended (tiles rebuilt since for carving
+    // obstacles are taken as baked), with no Recast work: the same polygons, ids and queries.
+    static std::unique_ptr<NavMeshData> Copy(const NavMeshData& baked);
 };
 
 }  // namespace engine

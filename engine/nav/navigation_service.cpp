@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -63,11 +65,90 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
            a.queryFilterType == b.queryFilterType;
 }
 
+// The last bake, kept as baked so a bake of the same input is a copy of it.
+struct BakeCache {
+    uint64_t key = 0;
+    NavBuildInput input;
+    NavBuildSettings settings;
+    std::vector<NavVolume> carve;
+    std::unique_ptr<NavMeshData> mesh;
+};
+
+// FNV-1a over the bytes of plain values.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    }
+    void Add(const Vector3& v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    void Add(const NavVolume& v) {
+        Add(static_cast<int>(v.shape));
+        Add(v.center);
+        Add(v.halfExtents);
+        Add(v.rotation.x);
+        Add(v.rotation.y);
+        Add(v.rotation.z);
+        Add(v.rotation.w);
+        Add(v.radius);
+        Add(v.height);
+    }
+    template <class T>
+    void AddAll(const std::vector<T>& list) {
+        Add(list.size());
+        for (const T& v : list) Add(v);
+    }
+};
+
+uint64_t BakeKey(const NavBuildInput& in, const NavBuildSettings& s, const std::vector<NavVolume>& carve) {
+    Hasher h;
+    h.AddAll(in.vertices);
+    h.AddAll(in.indices);
+    h.AddAll(in.areas);
+    h.AddAll(in.obstacles);
+    h.AddAll(carve);
+    for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
+                    s.minRegionArea, s.mergeRegionArea, s.maxEdgeLength, s.maxSimplificationError,
+                    s.detailSampleDistance, s.detailSampleMaxError})
+        h.Add(f);
+    h.Add(s.tileSize);
+    return h.h;
+}
+
+bool SameVolumes(const std::vector<NavVolume>& a, const std::vector<NavVolume>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const NavVolume& x, const NavVolume& y) {
+               return x.shape == y.shape && x.center == y.center && x.halfExtents == y.halfExtents &&
+                      x.rotation == y.rotation && x.radius == y.radius && x.height == y.height;
+           });
+}
+
+// The key matched; the inputs themselves decide (a hash collision never reuses a wrong mesh).
+bool SameBake(const BakeCache& c, const NavBuildInput& in, const NavBuildSettings& s, const std::vector<NavVolume>& carve) {
+    const NavBuildSettings& t = c.settings;
+    const bool sameSettings = s.agentRadius == t.agentRadius && s.agentHeight == t.agentHeight &&
+                              s.agentMaxClimb == t.agentMaxClimb && s.agentMaxSlope == t.agentMaxSlope &&
+                              s.cellSize == t.cellSize && s.cellHeight == t.cellHeight && s.tileSize == t.tileSize &&
+                              s.minRegionArea == t.minRegionArea && s.mergeRegionArea == t.mergeRegionArea &&
+                              s.maxEdgeLength == t.maxEdgeLength && s.maxSimplificationError == t.maxSimplificationError &&
+                              s.detailSampleDistance == t.detailSampleDistance &&
+                              s.detailSampleMaxError == t.detailSampleMaxError;
+    return sameSettings && in.vertices == c.input.vertices && in.indices == c.input.indices &&
+           in.areas == c.input.areas && SameVolumes(in.obstacles, c.input.obstacles) && SameVolumes(carve, c.carve);
+}
+
 }  // namespace
 
 struct NavigationService::Impl {
     NavigationSettings settings;
     std::unique_ptr<NavMeshData> mesh;
+    BakeCache cache;
     bool attempted = false;  // a bake ran for the scenes loaded now
     bool baking = false;
     float lastBakeMs = 0.0f;
@@ -233,14 +314,28 @@ struct NavigationService::Impl {
             e.stillTime = o->carvingTimeToStationary;
             carve.push_back(e.carved);
         }
-        std::unique_ptr<NavMeshData> baked = NavMeshBuilder::Build(input, settings.build, carve);
+        // The same geometry, settings and carving as the last bake (a scene loaded again): its mesh
+        // is copied instead of baked anew.
+        const uint64_t key = BakeKey(input, settings.build, carve);
+        const bool reuse = cache.mesh && cache.key == key && SameBake(cache, input, settings.build, carve);
+        if (!reuse) {
+            cache.mesh = NavMeshBuilder::Build(input, settings.build, carve);
+            cache.key = key;
+            cache.input = input;
+            cache.settings = settings.build;
+            cache.carve = carve;
+        }
+        std::unique_ptr<NavMeshData> baked = NavMeshBuilder::Copy(*cache.mesh);
         for (int a = 0; a < NavArea::kMaxAreas; ++a) baked->SetAreaCost(a, areaCosts[a]);
         DestroyCrowd();
         mesh = std::move(baked);
         dirtyTiles.clear();
         attempted = true;
         lastBakeMs = mesh->bakeMilliseconds();
-        if (!mesh->empty())
+        if (!mesh->empty() && reuse)
+            LogInfo("Navigation mesh reused: {} tiles, {} polygons (the same scene geometry)", mesh->tileCount(),
+                    mesh->polygonCount());
+        else if (!mesh->empty())
             LogInfo("Navigation mesh baked: {} tiles, {} polygons in {:.1f} ms", mesh->tileCount(), mesh->polygonCount(),
                     lastBakeMs);
         ReplaceAgents();
@@ -759,6 +854,7 @@ void NavigationService::OnSceneUnloading(Scene&) { impl_->attempted = false; }
 void NavigationService::OnShutdown() {
     impl_->DestroyCrowd();
     impl_->mesh.reset();
+    impl_->cache = BakeCache{};
     impl_->attempted = true;  // nothing bakes while the scenes go
 }
 

@@ -2,7 +2,9 @@
 // Owns the baked NavMeshData, the agent simulation (a DetourCrowd) and the obstacle registry.
 // The mesh is baked from the scenes' walkable and blocking colliders when a scene has loaded,
 // or on first use (an agent enabled, a query) in a scene that has not baked yet; Bake and Rebake
-// replace it at any time. In the frame's agents step it rebuilds tiles under changed carving
+// replace it at any time. The last bake is kept as baked: a bake of the very same input (a scene
+// loaded again; keyed by a hash of the input, the settings and the carving) copies it instead of
+// baking, and logs "Navigation mesh reused" in place of "Navigation mesh baked". In the frame's agents step it rebuilds tiles under changed carving
 // obstacles (a budget per frame), then advances every agent once.
 //
 //   auto& nav = engine::Engine::current().Get<engine::NavigationService>();

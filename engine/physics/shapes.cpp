@@ -135,6 +135,121 @@ void AppendLatLong(const Vector3& c, const Quaternion& rot, float r, float halfS
     }
 }
 
+// Squared distance between segments p1-q1 and p2-q2.
+float SegmentSegmentDistance2(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2) {
+    const Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = math::Dot(d1, d1), e = math::Dot(d2, d2), f = math::Dot(d2, r);
+    float s = 0.0f, t = 0.0f;
+    if (a <= kParallel && e <= kParallel) return math::Dot(r, r);
+    if (a <= kParallel) {
+        t = math::Clamp01(f / e);
+    } else {
+        const float c = math::Dot(d1, r);
+        if (e <= kParallel) {
+            s = math::Clamp01(-c / a);
+        } else {
+            const float b = math::Dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > kParallel * a * e ? math::Clamp01((b * f - c * e) / denom) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f) {
+                t = 0.0f;
+                s = math::Clamp01(-c / a);
+            } else if (t > 1.0f) {
+                t = 1.0f;
+                s = math::Clamp01((b - c) / a);
+            }
+        }
+    }
+    const Vector3 d = (p1 + d1 * s) - (p2 + d2 * t);
+    return math::Dot(d, d);
+}
+
+// Squared distance from segment p-q to the box [-h, h] (both in the box's frame), exact: the
+// distance along the segment is quadratic between the points where it crosses a face plane.
+float SegmentBoxDistance2(const Vector3& p, const Vector3& q, const Vector3& h) {
+    const Vector3 d = q - p;
+    float ts[8];
+    int n = 0;
+    ts[n++] = 0.0f;
+    ts[n++] = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < kParallel) continue;
+        for (float bound : {-h[i], h[i]}) {
+            const float t = (bound - p[i]) / d[i];
+            if (t > 0.0f && t < 1.0f) ts[n++] = t;
+        }
+    }
+    for (int i = 1; i < n; ++i)  // at most eight: insertion order
+        for (int j = i; j > 0 && ts[j - 1] > ts[j]; --j) std::swap(ts[j - 1], ts[j]);
+    float best = std::numeric_limits<float>::infinity();
+    for (int k = 0; k + 1 < n; ++k) {
+        const float t0 = ts[k], t1 = ts[k + 1];
+        const float mid = 0.5f * (t0 + t1);
+        // f(t) = A t^2 + B t + C over the axes outside the box on this piece.
+        float qa = 0.0f, qb = 0.0f, qc = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            const float x = p[i] + d[i] * mid;
+            const float bound = x > h[i] ? h[i] : x < -h[i] ? -h[i] : x;
+            if (bound == x) continue;
+            const float o = p[i] - bound;
+            qa += d[i] * d[i];
+            qb += 2.0f * o * d[i];
+            qc += o * o;
+        }
+        float t = qa > 0.0f ? std::clamp(-qb / (2.0f * qa), t0, t1) : t0;
+        best = std::min(best, std::max(0.0f, (qa * t + qb) * t + qc));
+        if (best <= 0.0f) return 0.0f;
+    }
+    return best;
+}
+
+// Separating-axis test of two boxes (world centres, rotations, half extents); touching counts.
+bool BoxesOverlap(const ShapePart& a, const ShapePart& b) {
+    const glm::mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(b.rotation);
+    const Vector3 ea = a.halfExtents, eb = b.halfExtents;
+    // Rotation of b in a's frame, and b's centre in a's frame.
+    float r[3][3], absR[3][3];
+    const Vector3 tw = b.center - a.center;
+    float t[3];
+    for (int i = 0; i < 3; ++i) {
+        t[i] = math::Dot(tw, ra[i]);
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = math::Dot(ra[i], rb[j]);
+            absR[i][j] = std::fabs(r[i][j]) + 1e-6f;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float rb2 = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
+        if (std::fabs(t[i]) > ea[i] + rb2) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra2 = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
+        if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > ra2 + eb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra2 = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+            const float rb2 = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra2 + rb2) return false;
+        }
+    }
+    return true;
+}
+
+// The segment of a sphere (a point) or a capsule, and its radius.
+void Core(const ShapePart& p, Vector3& a, Vector3& b, float& radius) {
+    radius = std::max(0.0f, p.radius);
+    if (p.kind == ShapeKind::Capsule) {
+        a = p.CapsuleA();
+        b = p.CapsuleB();
+    } else {
+        a = b = p.center;
+    }
+}
+
 }  // namespace
 
 Vector3 ShapePart::CapsuleA() const { return center - rotation * (AxisVector(axis) * halfSegment); }
@@ -378,3 +493,28 @@ void AppendTriangles(const ShapePart& part, std::vector<Vector3>& vertices, std:
 
 }  // namespace shapes
 }  // namespace engine
+
+namespace engine::shapes {
+
+bool Overlap(const ShapePart& a, const ShapePart& b) {
+    const bool boxA = a.kind == ShapeKind::Box, boxB = b.kind == ShapeKind::Box;
+    if (boxA && boxB) return BoxesOverlap(a, b);
+    if (boxA || boxB) {
+        const ShapePart& box = boxA ? a : b;
+        const ShapePart& round = boxA ? b : a;
+        Vector3 p, q;
+        float r = 0.0f;
+        Core(round, p, q, r);
+        const Quaternion inv = math::Inverse(box.rotation);
+        const Vector3 lp = inv * (p - box.center), lq = inv * (q - box.center);
+        return SegmentBoxDistance2(lp, lq, glm::max(box.halfExtents, Vector3(0.0f))) <= r * r;
+    }
+    Vector3 pa, qa, pb, qb;
+    float ra = 0.0f, rb = 0.0f;
+    Core(a, pa, qa, ra);
+    Core(b, pb, qb, rb);
+    const float reach = ra + rb;
+    return SegmentSegmentDistance2(pa, qa, pb, qb) <= reach * reach;
+}
+
+}  // namespace engine::shapes

@@ -58,6 +58,9 @@ bool Ray(const ShapePart& part, const Vector3& origin, const Vector3& dir, float
 bool SphereSweep(const ShapePart& part, const Vector3& origin, float radius, const Vector3& dir, float maxDistance,
                  float& distance, Vector3& point, Vector3& normal);
 
+// True when two world parts touch or overlap (the trigger test: no contact points, no depth).
+bool Overlap(const ShapePart& a, const ShapePart& b);
+
 // Entry distance of a ray into an axis-aligned box (min, max); false when it misses within maxDistance.
 bool RayAabb(const Vector3& origin, const Vector3& dir, const Vector3& min, const Vector3& max, float maxDistance,
              float& distance);

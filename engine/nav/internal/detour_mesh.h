@@ -7,6 +7,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct NavMeshData::Impl {
     float tileWorld = 0;
     int tilesX = 0, tilesZ = 0;
     NavPrepared geo;
+    // The tiles as the bake made them (Detour tile data), before any carving rebuilt one: a copy
+    // of the mesh starts from these. Shared by the copies.
+    std::shared_ptr<const std::vector<std::vector<unsigned char>>> bakedTiles;
     float bakeMs = 0;
     float areaCosts[NavArea::kMaxAreas];
 

@@ -220,6 +220,10 @@ struct WorldImpl {
     uint32_t CollideMask(int layer) const;
     void SetIgnore(int a, int b, bool ignore);
 
+    // Records the colliders of a broadphase pair with a trigger side that overlap now (called from
+    // the narrowphase of the step).
+    void TestTriggerPair(const HostInfo& a, const HostInfo& b);
+
     // Helpers shared with the wheel model.
     ColliderState* Resolve(const btCollisionObject* o, int childIndex) const;
     ColliderState* SlotState(uint32_t slot, uint64_t id) const;
@@ -255,6 +259,8 @@ struct WorldImpl {
     bool aabbsStale = false;
     std::vector<PairRecord> previous;
     std::vector<PairRecord> current;
+    std::vector<PairRecord> triggerPairs;  // found by TestTriggerPair in this step
+    std::vector<ShapePart> partsA, partsB;  // world parts of a trigger pair's colliders
     std::vector<RawContact> contacts;
     std::vector<const btCollisionObject*> candidates;
     std::vector<RawContact> groupedContacts;

@@ -68,16 +68,55 @@ Vector3 PartInertia(const ShapePart& p, float m) {
     return Vector3(0.0f);
 }
 
+bool ListensForCollisions(const Object& o) { return (o.reportHooks() & Component::kReportCollision) != 0; }
+
+// Whether a solid side (a body, or a static collider's part) has a receiver of collision reports.
+bool SideListens(const HostInfo& h) {
+    if (h.kind == HostKind::Body) {
+        if (ListensForCollisions(h.body->owner->object())) return true;
+        for (const ColliderState* s : h.body->colliders)
+            if (!s->trigger && ListensForCollisions(s->owner->object())) return true;
+        return false;
+    }
+    if (h.collider && ListensForCollisions(h.collider->owner->object())) return true;
+    return h.body && ListensForCollisions(h.body->owner->object());
+}
+
+bool IsTriggerHost(const HostInfo& h) { return h.kind != HostKind::Body && h.collider && h.collider->trigger; }
+bool IsDynamicHost(const HostInfo& h) { return h.kind == HostKind::Body && h.body->Dynamic(); }
+
+// Bullet's contact manifolds serve two things: the solver, when a side can be pushed (a dynamic
+// body), and collision reports, when a side listens. Trigger overlaps are decided by our own
+// exact tests (GatherPairs), so a trigger pair never needs one.
+bool NeedsManifold(const HostInfo& a, const HostInfo& b) {
+    if (IsTriggerHost(a) || IsTriggerHost(b)) return false;
+    if (IsDynamicHost(a) || IsDynamicHost(b)) return true;
+    return SideListens(a) || SideListens(b);
+}
+
+// The dispatcher's narrowphase for one broadphase pair: skipped (and a manifold kept from before
+// released, so no stale contact stays) when the pair needs no manifold.
+// A trigger pair gets our overlap test here instead, where Bullet's narrowphase would look at it
+// (before the step moves anything), so it sees the same poses a manifold would have.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const HostInfo* h0 = HostOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const HostInfo* h1 = HostOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (h0 && h1 && !NeedsManifold(*h0, *h1)) {
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        const ColliderState* c = h0->collider ? h0->collider : h1->collider;
+        if (c && c->world && (IsTriggerHost(*h0) || IsTriggerHost(*h1))) c->world->TestTriggerPair(*h0, *h1);
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
-uint64_t TransformSignature(const Transform& t) {
-    uint64_t h = 1469598103934665603ull;
-    for (const Transform* p = &t; p; p = p->parent()) {
-        h = (h ^ p->changeCount()) * 1099511628211ull;
-        h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))) * 1099511628211ull;
-    }
-    return h;
-}
+uint64_t TransformSignature(const Transform& t) { return t.worldVersion(); }
 
 HostInfo* HostOf(const btCollisionObject* o) {
     if (!o) return nullptr;
@@ -163,6 +202,7 @@ void BodyState::SetObjectPose(const btTransform& pose, bool keepInterpolation) {
 WorldImpl::WorldImpl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher->setNearCallback(&NearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());

@@ -4,15 +4,10 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
-#include "engine/physics/sphere_collider.h"
-#include "engine/physics/static_box_set.h"
 #include "engine/physics/wheels/wheel_collider.h"
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 namespace engine::detail {
 
@@ -26,23 +21,8 @@ enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
 
 bool PairLess(const PairRecord& x, const PairRecord& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
 
-// The engine's own physics components (exactly these classes, not subclasses) have no report
-// hooks; an object made only of them needs no report built.
-// Compared by address: one program holds one type_info per class, and a mismatch only costs a
-// report built for nobody.
-bool MayListen(const Component& c) {
-    const std::type_info* t = &typeid(c);
-    return t != &typeid(Transform) && t != &typeid(BoxCollider) && t != &typeid(SphereCollider) &&
-           t != &typeid(CapsuleCollider) && t != &typeid(StaticBoxSet) && t != &typeid(Rigidbody) &&
-           t != &typeid(WheelCollider);
-}
-
-bool AnyListener(const Object* o) {
-    if (!o) return false;
-    for (const auto& c : o->components())
-        if (MayListen(*c)) return true;
-    return false;
-}
+// An object some component of which overrides the report hooks of this kind.
+bool AnyListener(const Object* o, unsigned hooks) { return o && (o->reportHooks() & hooks) != 0; }
 
 btVector3 ProjectFrozen(const BodyState& b, const btVector3& w) {
     RigidbodyConstraints c = b.owner->constraints();
@@ -73,6 +53,7 @@ void WorldImpl::Step(float dt) {
     for (BodyState* b : bodies)
         if (b->ccdRadius > 0.0f) b->ccdFrom = b->rb->getCenterOfMassPosition();
     world->aabbsCurrent = !aabbsStale;
+    triggerPairs.clear();
     world->stepSimulation(dt, 0, dt);
     SweepContinuous();
     WriteBack();
@@ -294,12 +275,71 @@ void WorldImpl::WriteBack() {
 
 // ---- reports ----
 
-void WorldImpl::GatherPairs() {
-    current.clear();
-    contacts.clear();
-    auto awake = [](const ColliderState* c) {
-        return c->body && (c->body->owner->isKinematic() || c->body->rb->isActive());
+namespace {
+
+bool Awake(const ColliderState* c) { return c->body && (c->body->owner->isKinematic() || c->body->rb->isActive()); }
+
+// World parts of one collider (only `part` when >= 0).
+void WorldParts(const ColliderState& s, int part, std::vector<ShapePart>& out) {
+    out.clear();
+    const btTransform f = s.WorldFrame();
+    const Vector3 p = FromBt(f.getOrigin());
+    const Quaternion q = FromBt(f.getRotation());
+    for (size_t i = 0; i < s.parts.size(); ++i)
+        if (part < 0 || static_cast<size_t>(part) == i) out.push_back(shapes::Placed(s.parts[i], p, q));
+}
+
+bool AnyOverlap(const std::vector<ShapePart>& a, const std::vector<ShapePart>& b) {
+    for (const ShapePart& x : a)
+        for (const ShapePart& y : b)
+            if (shapes::Overlap(x, y)) return true;
+    return false;
+}
+
+}  // namespace
+
+void WorldImpl::TestTriggerPair(const HostInfo& h0, const HostInfo& h1) {
+    // One side as (collider, part) entries: a static or trigger host carries one part of one
+    // collider, a body host every solid collider of the body.
+    auto forSide = [](const HostInfo& h, auto&& fn) {
+        if (h.kind != HostKind::Body) {
+            if (h.collider) fn(*h.collider, h.part);
+            return;
+        }
+        for (ColliderState* s : h.body->colliders)
+            if (!s->trigger) fn(*s, -1);
     };
+    forSide(h0, [&](ColliderState& c0, int part0) {
+        bool parts0 = false;
+        forSide(h1, [&](ColliderState& c1, int part1) {
+            if (&c0 == &c1) return;
+            ColliderState* a = c1.id < c0.id ? &c1 : &c0;
+            ColliderState* b = a == &c0 ? &c1 : &c0;
+            if (!PairValid(*a, *b)) return;
+            if (!parts0) {
+                WorldParts(c0, part0, partsA);
+                parts0 = true;
+            }
+            WorldParts(c1, part1, partsB);
+            if (!AnyOverlap(partsA, partsB)) return;
+            PairRecord r;
+            r.idA = a->id;
+            r.idB = b->id;
+            r.slotA = a->slot;
+            r.slotB = b->slot;
+            r.epochA = a->epoch;
+            r.epochB = b->epoch;
+            r.trigger = true;
+            r.awake = Awake(a) || Awake(b);
+            triggerPairs.push_back(r);
+        });
+    });
+}
+
+void WorldImpl::GatherPairs() {
+    current.assign(triggerPairs.begin(), triggerPairs.end());
+    contacts.clear();
+    auto awake = [](const ColliderState* c) { return Awake(c); };
     // One record per pair of colliders met in a manifold (contacts kept together behind it);
     // the same pair from several manifolds is merged after sorting.
     int manifolds = dispatcher->getNumManifolds();
@@ -449,7 +489,8 @@ void WorldImpl::DeliverSide(const PairRecord& r, bool sideA, int phase) {
     if (!self || !other) return;
     Object* receivers[2] = {&self->owner->object(), self->body ? &self->body->owner->object() : nullptr};
     if (receivers[1] == receivers[0]) receivers[1] = nullptr;
-    if (!AnyListener(receivers[0]) && !AnyListener(receivers[1])) return;
+    const unsigned hooks = r.trigger ? Component::kReportTrigger : Component::kReportCollision;
+    if (!AnyListener(receivers[0], hooks) && !AnyListener(receivers[1], hooks)) return;
     if (!r.trigger) FillCollision(r, *self, *other, sideA, phase == kExit);
     static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
@@ -460,7 +501,8 @@ void WorldImpl::DeliverSide(const PairRecord& r, bool sideA, int phase) {
             if (!EventValid(r)) return;
             if (!o->activeInHierarchy() || k >= o->components().size()) break;
             Component* c = o->components()[k].get();
-            if (!c->awoken()) continue;
+            // A component that overrides none of these hooks would receive a call that does nothing.
+            if (!c->awoken() || !(c->reportHooks() & hooks)) continue;
             ColliderState* otherNow = SlotState(sideA ? r.slotB : r.slotA, sideA ? r.idB : r.idA);
             Collider& oc = *otherNow->owner;
             if (r.trigger) {

@@ -62,7 +62,7 @@ TEST(NavSceneGatherer, SceneLoadBakesFromWalkableAndSolidColliders) {
     EXPECT_EQ(path.corners.size(), 2u);
 }
 
-TEST(NavSceneGatherer, EachLoadBakesOnceAndDropsTheOldScenesAgents) {
+TEST(NavSceneGatherer, EachLoadPlacesItsAgentsOnceAndDropsTheOldScenesAgents) {
     engine::testing::World w;
     auto& nav = w.engine().Get<engine::NavigationService>();
     w.engine().AddScene(0, "Yard", [](engine::Scene& s) {
@@ -77,12 +77,48 @@ TEST(NavSceneGatherer, EachLoadBakesOnceAndDropsTheOldScenesAgents) {
     EXPECT_EQ(w.log().Count("Navigation mesh baked"), 1);  // the first agent baked it; the load did not again
     EXPECT_EQ(nav.activeAgentCount(), 3);
     w.engine().LoadNow(0);
-    EXPECT_EQ(w.log().Count("Navigation mesh baked"), 2);
+    // The same geometry again: the mesh of the first load is reused, not baked anew.
+    EXPECT_EQ(w.log().Count("Navigation mesh baked"), 1);
+    EXPECT_EQ(w.log().Count("Navigation mesh reused"), 1);
     EXPECT_EQ(nav.activeAgentCount(), 3);
     w.StepSeconds(0.5f);
     auto* walker = engine::FindObjectOfType<engine::NavMeshAgent>();
     ASSERT_NE(walker, nullptr);
     EXPECT_TRUE(walker->SetDestination({15, 0, -15}));
+}
+
+// A load reuses the last bake only for the very same input: moved geometry bakes anew, and a
+// mesh carved while its scene ran comes back as baked.
+TEST(NavSceneGatherer, ALoadReusesTheMeshOfTheSameGeometryOnly) {
+    engine::testing::World w;
+    auto& nav = w.engine().Get<engine::NavigationService>();
+    float barX = 0;
+    w.engine().AddScene(0, "Yard", [&barX](engine::Scene& s) {
+        BuildYard(s);
+        Box(s, "Bar", {barX, 1.5f, -12}, {4, 3, 4}, NavArea::NotWalkable);
+    });
+    w.engine().LoadNow(0);
+    const int polygons = nav.mesh()->polygonCount();
+    NavMeshPath first;
+    ASSERT_TRUE(NavMesh::CalculatePath({-15, 0, -12}, {15, 0, -12}, NavMesh::AllAreas, first));
+    // Carve the running mesh: a tile rebuilt without the ground under the bar's west side.
+    ASSERT_TRUE(nav.mesh()->RebuildTile(0, 0, {engine::NavVolume{.center = {-10, 1, -12}, .halfExtents = {3, 2, 3}}}));
+
+    w.engine().LoadNow(0);
+    EXPECT_EQ(w.log().Count("Navigation mesh baked"), 1);
+    EXPECT_EQ(w.log().Count("Navigation mesh reused"), 1);
+    EXPECT_EQ(nav.mesh()->polygonCount(), polygons);
+    NavMeshPath again;
+    ASSERT_TRUE(NavMesh::CalculatePath({-15, 0, -12}, {15, 0, -12}, NavMesh::AllAreas, again));
+    EXPECT_EQ(again.corners, first.corners);
+
+    barX = 6;  // the geometry differs: a bake of its own
+    w.engine().LoadNow(0);
+    EXPECT_EQ(w.log().Count("Navigation mesh baked"), 2);
+    EXPECT_EQ(w.log().Count("Navigation mesh reused"), 1);
+    engine::NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({6, 0, -12}, hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, -12}, hit, 0.5f, NavMesh::AllAreas));
 }
 
 TEST(NavSceneGatherer, TestScenesBakeOnFirstUse) {
