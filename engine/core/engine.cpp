@@ -287,11 +287,10 @@ void Engine::EndConstruction(Object* activateRoot) {
     constructionRoots_.clear();
     for (auto& r : roots)
         if (r && r->activeInHierarchy()) ActivateRecursive(*r);
-    MarkDirty();
 }
 
+// Activation changes no hook list: the passes skip inactive components as they go.
 void Engine::NotifyActivated(Object& obj) {
-    MarkDirty();
     if (constructing()) {
         // Activated when the construction ends, with the objects being built; that also covers an
         // object that already lived (a builder showing a survivor), which would otherwise be missed.
@@ -329,7 +328,6 @@ void Engine::ActivateRecursive(Object& obj) {
 }
 
 void Engine::NotifyDeactivated(Object& obj) {
-    MarkDirty();
     DeactivateRecursive(obj);
     // Routines of components that are no longer active end now.
     for (auto& r : routines_) {
@@ -352,8 +350,38 @@ void Engine::DeactivateRecursive(Object& obj) {
     }
 }
 
+namespace {
+
+// True when a component added to `o` comes last in its scene's order: `o` has no children and it
+// and each of its ancestors are the last child (the root the last root), as a new root object
+// being filled is.
+bool LastInScene(const Object& o, const Scene& s) {
+    if (!o.children().empty()) return false;
+    const Object* at = &o;
+    for (const Object* p = o.parentObject(); p; at = p, p = p->parentObject())
+        if (p->children().empty() || p->children().back().get() != at) return false;
+    return !s.roots().empty() && s.roots().back().get() == at;
+}
+
+}  // namespace
+
+void Engine::MarkDirty() {
+    if (active_) active_->hookLists_.dirty = true;
+    if (persistent_) persistent_->hookLists_.dirty = true;
+}
+
 void Engine::NotifyComponentAdded(Component& c) {
-    MarkDirty();
+    if (Scene* s = c.object().scene(); s && c.hooks_ && !s->hookLists_.dirty) {
+        if (LastInScene(c.object(), *s)) {
+            Scene::HookLists& l = s->hookLists_;
+            if (c.hooks_ & Component::kHookUpdate) l.update.push_back(&c);
+            if (c.hooks_ & Component::kHookFixedUpdate) l.fixed.push_back(&c);
+            if (c.hooks_ & Component::kHookLateUpdate) l.late.push_back(&c);
+            if (c.hooks_ & Component::kHookGUI) l.gui.push_back(&c);
+        } else {
+            s->hookLists_.dirty = true;
+        }
+    }
     if (constructing() || !c.object().activeInHierarchy()) return;
     Ref<Component> self(c);
     c.awoken_ = true;
@@ -399,45 +427,75 @@ void Engine::RunStartPass() {
     }
 }
 
-void Engine::RebuildLists() {
-    updateList_.clear();
-    fixedList_.clear();
-    lateList_.clear();
-    guiList_.clear();
-    std::function<void(Object&)> visit = [&](Object& o) {
-        for (const auto& cp : o.components_) {
-            Component* c = cp.get();
-            unsigned h = c->hooks_;
-            if (h & Component::kHookUpdate) updateList_.push_back(c);
-            if (h & Component::kHookFixedUpdate) fixedList_.push_back(c);
-            if (h & Component::kHookLateUpdate) lateList_.push_back(c);
-            if (h & Component::kHookGUI) guiList_.push_back(c);
+void Engine::RebuildLists(Scene& s) {
+    Scene::HookLists& l = s.hookLists_;
+    l.update.clear();
+    l.fixed.clear();
+    l.late.clear();
+    l.gui.clear();
+    struct Walk {
+        Scene::HookLists& l;
+        void operator()(const Object& o) const {
+            for (const auto& cp : o.components_) {
+                Component* c = cp.get();
+                const unsigned h = c->hooks_;
+                if (h & Component::kHookUpdate) l.update.push_back(c);
+                if (h & Component::kHookFixedUpdate) l.fixed.push_back(c);
+                if (h & Component::kHookLateUpdate) l.late.push_back(c);
+                if (h & Component::kHookGUI) l.gui.push_back(c);
+            }
+            for (const auto& ch : o.children_) (*this)(*ch);
         }
-        for (const auto& ch : o.children_) visit(*ch);
     };
-    for (Scene* s : loadedScenes())
-        for (const auto& r : s->roots_) visit(*r);
-    listsDirty_ = false;
+    const Walk walk{l};
+    for (const auto& r : s.roots_) walk(*r);
+    l.dirty = false;
+}
+
+// Drops destroyed components (sorted in `gone`) from a scene's lists, keeping the order.
+void Engine::PruneLists(Scene& s, const std::vector<Component*>& gone) {
+    Scene::HookLists& l = s.hookLists_;
+    if (l.dirty || gone.empty()) return;
+    for (std::vector<Component*>* list : {&l.update, &l.fixed, &l.late, &l.gui})
+        std::erase_if(*list, [&](Component* c) { return std::binary_search(gone.begin(), gone.end(), c); });
 }
 
 void Engine::RunHook(unsigned hook) {
-    if (listsDirty_) RebuildLists();
-    std::vector<Component*>* list = hook == Component::kHookUpdate        ? &updateList_
-                                    : hook == Component::kHookFixedUpdate ? &fixedList_
-                                    : hook == Component::kHookLateUpdate  ? &lateList_
-                                                                          : &guiList_;
-    // Pointers stay valid for the pass: destruction is deferred to the end of the frame.
-    const size_t n = list->size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = (*list)[i];
-        if (!(c->hooks_ & hook) || !c->started_ || !c->isActiveAndEnabled() || c->pendingDestroy()) continue;
-        switch (hook) {
-            case Component::kHookUpdate: GuardCall(c, "Update", [&] { c->Update(); }); break;
-            case Component::kHookFixedUpdate: GuardCall(c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
-            case Component::kHookLateUpdate: GuardCall(c, "LateUpdate", [&] { c->LateUpdate(); }); break;
-            default: GuardCall(c, "OnGUI", [&] { c->OnGUI(); }); break;
+    // Every scene's list is made current first, and each pass runs over the components listed
+    // when it began: what joins during the pass waits for the next one.
+    Scene* scenes[2] = {active_.get(), persistent_.get()};
+    size_t counts[2] = {0, 0};
+    auto listOf = [hook](Scene& s) {
+        Scene::HookLists& l = s.hookLists_;
+        return hook == Component::kHookUpdate        ? &l.update
+               : hook == Component::kHookFixedUpdate ? &l.fixed
+               : hook == Component::kHookLateUpdate  ? &l.late
+                                                     : &l.gui;
+    };
+    for (int k = 0; k < 2; ++k) {
+        if (!scenes[k]) continue;
+        if (scenes[k]->hookLists_.dirty) RebuildLists(*scenes[k]);
+        counts[k] = listOf(*scenes[k])->size();
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (!scenes[k]) continue;
+        // Pointers stay valid for the pass: destruction is deferred to the end of the frame.
+        std::vector<Component*>* list = listOf(*scenes[k]);
+        bool dropped = false;
+        for (size_t i = 0; i < counts[k] && i < list->size(); ++i) {
+            Component* c = (*list)[i];
+            if (!(c->hooks_ & hook) || !c->started_ || !c->isActiveAndEnabled() || c->pendingDestroy()) continue;
+            switch (hook) {
+                case Component::kHookUpdate: GuardCall(c, "Update", [&] { c->Update(); }); break;
+                case Component::kHookFixedUpdate: GuardCall(c, "FixedUpdate", [&] { c->FixedUpdate(); }); break;
+                case Component::kHookLateUpdate: GuardCall(c, "LateUpdate", [&] { c->LateUpdate(); }); break;
+                default: GuardCall(c, "OnGUI", [&] { c->OnGUI(); }); break;
+            }
+            if (!(c->hooks_ & hook)) dropped = true;
         }
-        if (!(c->hooks_ & hook)) listsDirty_ = true;
+        // Components whose class does not override the hook leave its list (order kept).
+        if (dropped && !scenes[k]->hookLists_.dirty)
+            std::erase_if(*list, [hook](Component* c) { return !(c->hooks_ & hook); });
     }
 }
 
@@ -549,8 +607,17 @@ void Engine::DestroyNow(Object& obj) {
     for (Service* s : ServiceList()) s->OnObjectDestroyed(obj);
     auto& siblings = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &obj; });
-    MarkDirty();
-    if (it != siblings.end()) siblings.erase(it);  // frees the subtree
+    if (it == siblings.end()) return;
+    if (obj.scene_) {
+        goneScratch_.clear();
+        std::vector<Object*> subtree;
+        CollectSubtree(obj, subtree);
+        for (Object* o : subtree)
+            for (const auto& c : o->components_) goneScratch_.push_back(c.get());
+        std::sort(goneScratch_.begin(), goneScratch_.end());
+        PruneLists(*obj.scene_, goneScratch_);
+    }
+    siblings.erase(it);  // frees the subtree
 }
 
 void Engine::DestroyNow(Component& c) {
@@ -566,7 +633,10 @@ void Engine::DestroyNow(Component& c) {
     StopRoutinesOf(c);
     auto& list = obj.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    MarkDirty();
+    if (obj.scene_) {
+        goneScratch_.assign(1, &c);
+        PruneLists(*obj.scene_, goneScratch_);
+    }
     if (it != list.end()) list.erase(it);
     obj.reportHooks_ = 0;
     for (const auto& rest : list) obj.reportHooks_ |= rest->reports_;

@@ -168,7 +168,9 @@ public:
     void NotifyDeactivated(Object& obj);
     void NotifyComponentAdded(Component& c);
     void NotifyEnabled(Component& c, bool enabled);
-    void MarkDirty() { listsDirty_ = true; }
+    // The order of objects changed (reparenting, sibling order, scene moves): the hook lists are
+    // rebuilt before the next pass.
+    void MarkDirty();
     bool constructing() const { return constructionDepth_ > 0; }
     void BeginConstruction() { ++constructionDepth_; }
     void EndConstruction(Object* activateRoot);
@@ -208,7 +210,8 @@ private:
     void RunRoutines();
     void RunDestroys();
     void DeliverAppState();
-    void RebuildLists();
+    void RebuildLists(Scene& s);
+    void PruneLists(Scene& s, const std::vector<Component*>& gone);
     void ActivateRecursive(Object& obj);
     void DeactivateRecursive(Object& obj);
     void DestroyNow(Object& obj);
@@ -239,8 +242,7 @@ private:
     std::optional<PendingLoad> pendingLoad_;
 
     std::vector<Ref<Component>> startQueue_;
-    bool listsDirty_ = true;
-    std::vector<Component*> updateList_, fixedList_, lateList_, guiList_;
+    std::vector<Component*> goneScratch_;
 
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     struct InvokeEntry {

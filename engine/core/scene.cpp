@@ -20,10 +20,9 @@ Object& Scene::CreateObject(std::string name, Transform* parent) {
         roots_.push_back(std::move(owned));
         obj.activeInHierarchy_ = true;
     }
-    if (auto* e = Engine::currentOrNull()) {
-        e->MarkDirty();
+    // No hook list changes: the new object's only component, its transform, has no hooks.
+    if (auto* e = Engine::currentOrNull())
         if (obj.activeInHierarchy_) e->NotifyActivated(obj);
-    }
     return obj;
 }
 

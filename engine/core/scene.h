@@ -36,6 +36,14 @@ private:
     int buildIndex_;
     bool loaded_ = true;
     std::vector<std::unique_ptr<Object>> roots_;
+    // The components of this scene that may still have per-frame hooks, in scene order, kept by
+    // the Engine: rebuilt when dirty, appended to when a component joins at the scene's end,
+    // pruned when components are destroyed or drop a hook.
+    struct HookLists {
+        std::vector<Component*> update, fixed, late, gui;
+        bool dirty = true;
+    };
+    HookLists hookLists_;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
