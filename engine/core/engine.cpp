@@ -366,6 +366,7 @@ bool LastInScene(const Object& o, const Scene& s) {
 }  // namespace
 
 void Engine::MarkDirty() {
+    ++hierarchyVersion_;
     if (active_) active_->hookLists_.dirty = true;
     if (persistent_) persistent_->hookLists_.dirty = true;
 }

@@ -169,8 +169,11 @@ public:
     void NotifyComponentAdded(Component& c);
     void NotifyEnabled(Component& c, bool enabled);
     // The order of objects changed (reparenting, sibling order, scene moves): the hook lists are
-    // rebuilt before the next pass.
+    // rebuilt before the next pass, and the hierarchy version moves on.
     void MarkDirty();
+    // Increases whenever an object may have gained another parent chain (reparenting, scene
+    // moves and unloads): services caching what lies above an object compare it.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     bool constructing() const { return constructionDepth_ > 0; }
     void BeginConstruction() { ++constructionDepth_; }
     void EndConstruction(Object* activateRoot);
@@ -243,6 +246,7 @@ private:
 
     std::vector<Ref<Component>> startQueue_;
     std::vector<Component*> goneScratch_;
+    uint64_t hierarchyVersion_ = 0;
 
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     struct InvokeEntry {

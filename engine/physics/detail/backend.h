@@ -65,6 +65,14 @@ struct HostInfo {
     int part = -1;                      // Static and BodyTrigger hosts: the collider's part it carries
 };
 
+// What decides which body a collider or wheel belongs to: the engine's hierarchy version and the
+// world's body and wheel membership. Unchanged, a nearest-body look-up gives what it gave.
+struct Topology {
+    uint64_t hierarchy = ~0ull;
+    uint64_t members = ~0ull;
+    bool operator==(const Topology&) const = default;
+};
+
 HostInfo* HostOf(const btCollisionObject* o);
 ColliderState* StateOfShape(const btCollisionShape* s);
 
@@ -94,6 +102,7 @@ struct ColliderState {
     btTransform frameInBody = btTransform::getIdentity();  // collider frame in the body object's frame
     btTransform frame = btTransform::getIdentity();        // static: the collider frame in the world
     uint64_t signature = 0;
+    Topology nearestChecked;  // when the nearest body was last looked up
 
     ~ColliderState();
     // The collider's rigid frame in world space (where the simulation holds it).
@@ -141,6 +150,24 @@ struct BodyState {
     btTransform ObjectPose() const;
     void SetObjectPose(const btTransform& pose, bool keepInterpolation);
     bool Dynamic() const { return owner && !owner->isKinematic(); }
+};
+
+// One wheel of a vehicle in the wheel model's step (engine/physics/wheels/vehicle_step.cpp).
+struct WheelWork {
+    WheelCollider* w = nullptr;
+    Vector3 attach{0.0f};
+    Vector3 up{0.0f, 1.0f, 0.0f};
+    Vector3 forward{0.0f, 0.0f, 1.0f};  // unsteered
+    bool grounded = false;
+    ColliderState* ground = nullptr;
+    BodyState* groundBody = nullptr;   // dynamic ground that takes the reaction
+    BodyState* groundMover = nullptr;  // moving ground (dynamic or kinematic) whose velocity counts
+    Vector3 point{0.0f}, normal{0.0f, 1.0f, 0.0f};
+    float compression = 0.0f;
+    float load = 0.0f;
+    float sprung = 0.0f;
+    float forwardSlip = 0.0f, sidewaysSlip = 0.0f;
+    Vector3 fwdDir{0.0f}, sideDir{0.0f};
 };
 
 // Ray and sweep candidate filter.
@@ -274,7 +301,14 @@ struct WorldImpl {
         BodyState* body;
     };
     std::vector<WheelEntry> wheelOrder;
+    Topology wheelsGrouped;  // when wheelOrder was made
+    uint64_t members = 0;    // bumped when a body or wheel joins or leaves
     std::vector<WheelCollider*> wheelGroup;
+    // The wheel model's buffers, kept between vehicles and steps.
+    std::vector<WheelWork> wheelWork;
+    std::vector<float> wheelSuspension;
+    std::vector<float> wheelXs, wheelZs;
+    Topology CurrentTopology() const;
     Collision scratch;
 
 private:

@@ -2,6 +2,7 @@
 // Bullet, write-back, reports) and the layer matrix. Queries live in world_queries.cpp.
 #include "engine/physics/detail/backend.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/physics/wheels/wheel_collider.h"
@@ -544,6 +545,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     }
     b.signature = TransformSignature(*b.xf);
     b.lastWritten = b.ObjectPose();
+    ++members;
 }
 
 void WorldImpl::RemoveBody(Rigidbody& rb) {
@@ -554,6 +556,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     rb.angularVelocity_ = FromBt(b.rb->getAngularVelocity());
     world->removeRigidBody(b.rb.get());
     b.inWorld = false;
+    ++members;
     ListRemoveBody(b);
     std::vector<ColliderState*> attached;
     attached.swap(b.colliders);
@@ -790,6 +793,7 @@ void WorldImpl::AddWheel(WheelCollider& w) {
     if (w.id_ == 0) w.id_ = nextId++;
     w.worldIndex_ = wheels.size();
     wheels.push_back(&w);
+    ++members;
 }
 
 void WorldImpl::RemoveWheel(WheelCollider& w) {
@@ -801,6 +805,12 @@ void WorldImpl::RemoveWheel(WheelCollider& w) {
         wheels.pop_back();
     }
     w.world_ = nullptr;
+    ++members;
+}
+
+Topology WorldImpl::CurrentTopology() const {
+    const Engine* e = Engine::currentOrNull();
+    return Topology{e ? e->hierarchyVersion() : 0, members};
 }
 
 }  // namespace engine::detail

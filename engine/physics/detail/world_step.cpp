@@ -56,9 +56,8 @@ void WorldImpl::Step(float dt) {
     triggerPairs.clear();
     world->stepSimulation(dt, 0, dt);
     SweepContinuous();
-    WriteBack();
-    world->updateAabbs();  // queries until the next step, and that step's detection, use these
-    aabbsStale = false;
+    WriteBack();  // refreshes the broadphase boxes of what moved: queries until the next step, and
+    aabbsStale = false;  // that step's detection, use these
     GatherPairs();
     Deliver();
 }
@@ -114,14 +113,21 @@ void WorldImpl::SyncCollider(ColliderState& s) {
     uint64_t sig = TransformSignature(t);
     if (sig == s.signature) return;
     s.signature = sig;
-    BodyState* nearest = NearestBody(*s.owner);
-    if (nearest != s.body) {
-        Rehome(s);
-        return;
+    // Which body the collider belongs to changes only with the hierarchy or the bodies.
+    const Topology now = CurrentTopology();
+    if (now != s.nearestChecked) {
+        s.nearestChecked = now;
+        BodyState* nearest = NearestBody(*s.owner);
+        if (nearest != s.body) {
+            Rehome(s);
+            return;
+        }
     }
     Vector3 scale = glm::abs(t.lossyScale());
     bool rescale = !math::Approximately(scale, s.scale, 1e-6f);
     if (s.body) {
+        // On the body's own object it moves with the body and nothing else can change.
+        if (!rescale && s.xf == s.body->xf) return;
         btTransform frame = TransformPose(*s.body->xf).inverse() * TransformPose(t);
         if (!rescale && SameFrame(frame, s.frameInBody)) return;
         DetachCollider(s);
@@ -175,16 +181,22 @@ void WorldImpl::ApplyMatrix() {
 // ---- forces and wheels ----
 
 void WorldImpl::GroupWheels() {
-    for (BodyState* b : bodies) b->vehicle = false;
-    wheelOrder.clear();
-    for (WheelCollider* w : wheels) {
-        BodyState* b = NearestBodyOf(w->object());
-        wheelOrder.push_back({b ? b->id : 0, w->id_, w, b});
-        if (b && b->Dynamic()) b->vehicle = true;
+    // Wheels keep their bodies until the hierarchy, the bodies or the wheels change.
+    const Topology now = CurrentTopology();
+    if (now != wheelsGrouped) {
+        wheelsGrouped = now;
+        wheelOrder.clear();
+        for (WheelCollider* w : wheels) {
+            BodyState* b = NearestBodyOf(w->object());
+            wheelOrder.push_back({b ? b->id : 0, w->id_, w, b});
+        }
+        std::sort(wheelOrder.begin(), wheelOrder.end(), [](const WheelEntry& x, const WheelEntry& y) {
+            return x.bodyId != y.bodyId ? x.bodyId < y.bodyId : x.wheelId < y.wheelId;
+        });
     }
-    std::sort(wheelOrder.begin(), wheelOrder.end(), [](const WheelEntry& x, const WheelEntry& y) {
-        return x.bodyId != y.bodyId ? x.bodyId < y.bodyId : x.wheelId < y.wheelId;
-    });
+    for (BodyState* b : bodies) b->vehicle = false;
+    for (const WheelEntry& e : wheelOrder)
+        if (e.body && e.body->Dynamic()) e.body->vehicle = true;
 }
 
 void WorldImpl::ApplyForces(float dt) {
@@ -268,7 +280,8 @@ void WorldImpl::WriteBack() {
         if (!kinematic && pose == b.lastWritten) continue;
         b.lastWritten = pose;
         b.xf->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        UpdateTriggerHosts(b, false);
+        world->updateSingleAabb(b.rb.get());
+        UpdateTriggerHosts(b, true);
         RecordSignatures(b);
     }
 }

@@ -15,23 +15,6 @@ namespace {
 
 constexpr float kSlipSpeedFloor = 1.0f;  // m/s: slips divide by at least this speed
 
-struct WheelWork {
-    WheelCollider* w = nullptr;
-    Vector3 attach{0.0f};
-    Vector3 up{0.0f, 1.0f, 0.0f};
-    Vector3 forward{0.0f, 0.0f, 1.0f};  // unsteered
-    bool grounded = false;
-    ColliderState* ground = nullptr;
-    BodyState* groundBody = nullptr;   // dynamic ground that takes the reaction
-    BodyState* groundMover = nullptr;  // moving ground (dynamic or kinematic) whose velocity counts
-    Vector3 point{0.0f}, normal{0.0f, 1.0f, 0.0f};
-    float compression = 0.0f;
-    float load = 0.0f;
-    float sprung = 0.0f;
-    float forwardSlip = 0.0f, sidewaysSlip = 0.0f;
-    Vector3 fwdDir{0.0f}, sideDir{0.0f};
-};
-
 float InvEffMass(const btRigidBody& rb, const btVector3& r, const btVector3& d) {
     const btVector3& lf = rb.getLinearFactor();
     float lin = rb.getInvMass() * (d.x() * d.x() * lf.x() + d.y() * d.y() * lf.y() + d.z() * d.z() * lf.z());
@@ -54,7 +37,8 @@ void ApplyImpulse(btRigidBody& rb, const Vector3& impulse, const Vector3& at) {
 
 // Each wheel's share of the body's weight: closest to an even split that balances the moments
 // about the centre of mass in the body's horizontal plane.
-void SprungMasses(const btRigidBody& rb, float mass, std::vector<WheelWork>& work) {
+void SprungMasses(const btRigidBody& rb, float mass, std::vector<WheelWork>& work, std::vector<float>& xs,
+                  std::vector<float>& zs) {
     size_t n = work.size();
     if (n == 0) return;
     if (n == 1) {
@@ -63,7 +47,8 @@ void SprungMasses(const btRigidBody& rb, float mass, std::vector<WheelWork>& wor
     }
     btMatrix3x3 basis = rb.getWorldTransform().getBasis();
     btVector3 com = rb.getCenterOfMassPosition();
-    std::vector<float> xs(n), zs(n);
+    xs.assign(n, 0.0f);
+    zs.assign(n, 0.0f);
     double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
     for (size_t i = 0; i < n; ++i) {
         btVector3 local = basis.transpose() * (ToBt(work[i].attach) - com);
@@ -141,7 +126,8 @@ void BrakeAndDamp(WheelCollider& w, float& omega, float h, float inertia) {
 void VehicleStep::Run(WorldImpl& world, BodyState& body, std::vector<WheelCollider*>& wheels, float dt) {
     btRigidBody& rb = *body.rb;
     Rigidbody& owner = *body.owner;
-    std::vector<WheelWork> work(wheels.size());
+    std::vector<WheelWork>& work = world.wheelWork;
+    work.assign(wheels.size(), WheelWork{});
     for (size_t i = 0; i < wheels.size(); ++i) work[i].w = wheels[i];
 
     if (!rb.isActive()) {
@@ -162,10 +148,11 @@ void VehicleStep::Run(WorldImpl& world, BodyState& body, std::vector<WheelCollid
     float h = dt / static_cast<float>(n);
 
     for (WheelWork& ww : work) CastWheel(world, ww, &body);
-    SprungMasses(rb, owner.mass(), work);
+    SprungMasses(rb, owner.mass(), work, world.wheelXs, world.wheelZs);
     float minSprung = owner.mass() * 0.05f / static_cast<float>(work.size());
 
-    std::vector<float> suspension(work.size(), 0.0f);
+    std::vector<float>& suspension = world.wheelSuspension;
+    suspension.assign(work.size(), 0.0f);
     for (int step = 0; step < n; ++step) {
         if (owner.useGravity()) rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(world.gravity * h));
 
