@@ -18,7 +18,7 @@ struct BodyState;
 struct WorldImpl;
 }  // namespace detail
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;

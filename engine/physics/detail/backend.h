@@ -65,8 +65,8 @@ struct HostInfo {
     int part = -1;                      // Static and BodyTrigger hosts: the collider's part it carries
 };
 
-// What decides which body a collider or wheel belongs to: the engine's hierarchy version and the
-// world's body and wheel membership. Unchanged, a nearest-body look-up gives what it gave.
+// What decides which body a wheel belongs to: the engine's hierarchy version and the world's
+// wheels and the bodies above them. Unchanged, a nearest-body look-up gives what it gave.
 struct Topology {
     uint64_t hierarchy = ~0ull;
     uint64_t members = ~0ull;
@@ -102,7 +102,9 @@ struct ColliderState {
     btTransform frameInBody = btTransform::getIdentity();  // collider frame in the body object's frame
     btTransform frame = btTransform::getIdentity();        // static: the collider frame in the world
     uint64_t signature = 0;
-    Topology nearestChecked;  // when the nearest body was last looked up
+    // The hierarchy version when the nearest body was last looked up. Bodies joining or leaving
+    // move the colliders below them themselves (AddBody, RemoveBody).
+    uint64_t nearestChecked = ~0ull;
 
     ~ColliderState();
     // The collider's rigid frame in world space (where the simulation holds it).
@@ -302,13 +304,15 @@ struct WorldImpl {
     };
     std::vector<WheelEntry> wheelOrder;
     Topology wheelsGrouped;  // when wheelOrder was made
-    uint64_t members = 0;    // bumped when a body or wheel joins or leaves
+    uint64_t members = 0;    // bumped when a wheel, or a body above a wheel, joins or leaves
     std::vector<WheelCollider*> wheelGroup;
     // The wheel model's buffers, kept between vehicles and steps.
     std::vector<WheelWork> wheelWork;
     std::vector<float> wheelSuspension;
     std::vector<float> wheelXs, wheelZs;
     Topology CurrentTopology() const;
+    uint64_t HierarchyVersion() const;
+    void BodyMembershipChanged(const BodyState& b);
     Collision scratch;
 
 private:

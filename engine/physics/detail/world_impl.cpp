@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine::detail {
 
@@ -393,8 +394,10 @@ void WorldImpl::BuildShape(ColliderState& s) {
 BodyState* WorldImpl::NearestBodyOf(const Object& start) const {
     for (const Object* o = &start; o; o = o->parentObject()) {
         for (const auto& comp : o->components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-            if (rb && rb->state_ && rb->state_->inWorld && rb->state_->world == this) return rb->state_.get();
+            // Rigidbody is final: its exact type is the test.
+            if (typeid(*comp) != typeid(Rigidbody)) continue;
+            auto* rb = static_cast<Rigidbody*>(comp.get());
+            if (rb->state_ && rb->state_->inWorld && rb->state_->world == this) return rb->state_.get();
         }
     }
     return nullptr;
@@ -545,7 +548,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     }
     b.signature = TransformSignature(*b.xf);
     b.lastWritten = b.ObjectPose();
-    ++members;
+    BodyMembershipChanged(b);
 }
 
 void WorldImpl::RemoveBody(Rigidbody& rb) {
@@ -556,7 +559,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     rb.angularVelocity_ = FromBt(b.rb->getAngularVelocity());
     world->removeRigidBody(b.rb.get());
     b.inWorld = false;
-    ++members;
+    BodyMembershipChanged(b);
     ListRemoveBody(b);
     std::vector<ColliderState*> attached;
     attached.swap(b.colliders);
@@ -808,9 +811,21 @@ void WorldImpl::RemoveWheel(WheelCollider& w) {
     ++members;
 }
 
-Topology WorldImpl::CurrentTopology() const {
+uint64_t WorldImpl::HierarchyVersion() const {
     const Engine* e = Engine::currentOrNull();
-    return Topology{e ? e->hierarchyVersion() : 0, members};
+    return e ? e->hierarchyVersion() : 0;
+}
+
+Topology WorldImpl::CurrentTopology() const { return Topology{HierarchyVersion(), members}; }
+
+// A body that joins or leaves can change the body of the wheels below it only.
+void WorldImpl::BodyMembershipChanged(const BodyState& b) {
+    for (const WheelCollider* w : wheels) {
+        if (w->transform().IsChildOf(*b.xf)) {
+            ++members;
+            return;
+        }
+    }
 }
 
 }  // namespace engine::detail

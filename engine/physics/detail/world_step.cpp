@@ -113,8 +113,9 @@ void WorldImpl::SyncCollider(ColliderState& s) {
     uint64_t sig = TransformSignature(t);
     if (sig == s.signature) return;
     s.signature = sig;
-    // Which body the collider belongs to changes only with the hierarchy or the bodies.
-    const Topology now = CurrentTopology();
+    // Which body the collider belongs to changes only with the hierarchy (bodies that join or
+    // leave move their colliders themselves).
+    const uint64_t now = HierarchyVersion();
     if (now != s.nearestChecked) {
         s.nearestChecked = now;
         BodyState* nearest = NearestBody(*s.owner);
