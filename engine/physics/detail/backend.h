@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/physics/collider.h"
+#include "engine/physics/detail/query_grid.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
@@ -63,6 +64,7 @@ struct HostInfo {
     ColliderState* collider = nullptr;  // Static and BodyTrigger hosts
     BodyState* body = nullptr;          // Body hosts, and the owner body of a BodyTrigger host
     int part = -1;                      // Static and BodyTrigger hosts: the collider's part it carries
+    mutable uint32_t stamp = 0;         // the last grid query that handed it out
 };
 
 // What decides which body a wheel belongs to: the engine's hierarchy version and the world's
@@ -105,6 +107,7 @@ struct ColliderState {
     // The hierarchy version when the nearest body was last looked up. Bodies joining or leaving
     // move the colliders below them themselves (AddBody, RemoveBody).
     uint64_t nearestChecked = ~0ull;
+    bool moves = false;  // a static collider that has moved: the queries keep it with the bodies
 
     ~ColliderState();
     // The collider's rigid frame in world space (where the simulation holds it).
@@ -292,6 +295,18 @@ struct WorldImpl {
     std::vector<ShapePart> partsA, partsB;  // world parts of a trigger pair's colliders
     std::vector<RawContact> contacts;
     std::vector<const btCollisionObject*> candidates;
+    // Short queries look in these grids instead of Bullet's trees. A version moves on whenever the
+    // boxes it covers may have (`staticVersion`: static colliders; `movingVersion`: bodies).
+    QueryGrid staticGrid{false}, movingGrid{true};
+    // Static hosts made since the static grid was built (a collider enabled before its body, such
+    // as a template's, is static for a moment): the queries look at them one by one.
+    std::vector<const btCollisionObject*> staticExtra;
+    uint64_t staticVersion = 1, staticBuilt = 0, movingVersion = 1, movingBuilt = 0;
+    uint32_t queryStamp = 0;
+    void BoxesMoved(bool statics) {
+        ++movingVersion;
+        if (statics) ++staticVersion;
+    }
     std::vector<RawContact> groupedContacts;
     std::vector<int> enters, stays;
     std::vector<PairRecord> exits;
@@ -350,6 +365,10 @@ private:
     void FillCollision(const PairRecord& r, const ColliderState& self, const ColliderState& other, bool sideA, bool exit);
     bool EventValid(const PairRecord& r) const;
 
+    // The query grids (static hosts; bodies and their trigger hosts), rebuilt when out of date.
+    void EnsureGrids();
+    template <class Fn>
+    void CollectFromGrids(const btVector3& lo, const btVector3& hi, Fn&& fn);
     template <class Fn>
     void ForCandidates(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, Fn&& fn);
     bool Accepts(const ColliderState& s, const QueryFilter& f) const;

@@ -16,6 +16,7 @@ namespace engine::detail {
 namespace {
 
 constexpr float kFriction = 0.8f;        // per object; Bullet multiplies the two
+constexpr size_t kMaxStaticExtra = 32;
 
 bool ChildPairCallback(const btCollisionShape* a, const btCollisionShape* b) {
     ColliderState* ca = StateOfShape(a);
@@ -317,6 +318,7 @@ void WorldImpl::Register(ColliderState& s) {
 }
 
 void WorldImpl::AddCollider(Collider& c) {
+    BoxesMoved(false);
     if (!c.state_) c.state_ = std::make_unique<ColliderState>();
     ColliderState& s = *c.state_;
     s.owner = &c;
@@ -336,6 +338,7 @@ void WorldImpl::AddCollider(Collider& c) {
 }
 
 void WorldImpl::RemoveCollider(Collider& c) {
+    BoxesMoved(false);
     if (!c.state_) return;
     ColliderState& s = *c.state_;
     if (s.world != this || !s.inWorld) return;
@@ -346,6 +349,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
 }
 
 void WorldImpl::UnregisterCollider(ColliderState& s) {
+    BoxesMoved(false);
     if (s.world != this) return;
     if (s.inWorld) {
         DetachCollider(s);
@@ -405,6 +409,7 @@ BodyState* WorldImpl::NearestBodyOf(const Object& start) const {
 
 void WorldImpl::MakeStaticHost(ColliderState& s, bool bodyTrigger) {
     DestroyOwnHost(s);
+    BoxesMoved(false);
     s.frame = bodyTrigger ? s.body->ObjectPose() * s.frameInBody : TransformPose(*s.xf);
     size_t n = s.leaves.size();  // an empty box set: in the world, with nothing to touch
     s.hosts.assign(n, HostInfo{});
@@ -425,11 +430,22 @@ void WorldImpl::MakeStaticHost(ColliderState& s, bool bodyTrigger) {
         o->setWorldTransform(s.frame * s.leafLocal[i]);
         o->setActivationState(bodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         world->addCollisionObject(o.get(), LayerBit(s.layer), static_cast<int>(CollideMask(s.layer)));
+        if (!bodyTrigger) staticExtra.push_back(o.get());
         s.objects.push_back(std::move(o));
     }
+    if (staticExtra.size() > kMaxStaticExtra) ++staticVersion;  // many new ones: build the grid again
 }
 
 void WorldImpl::DestroyOwnHost(ColliderState& s) {
+    BoxesMoved(false);
+    // A static host leaves the list of new ones, or else the static grid, which is then built again.
+    if (!s.hosts.empty() && s.hosts.front().kind == HostKind::Static) {
+        for (const auto& o : s.objects) {
+            auto it = std::find(staticExtra.begin(), staticExtra.end(), o.get());
+            if (it != staticExtra.end()) staticExtra.erase(it);
+            else ++staticVersion;
+        }
+    }
     for (auto& o : s.objects)
         if (o->getBroadphaseHandle()) world->removeCollisionObject(o.get());
     s.objects.clear();
@@ -475,6 +491,7 @@ void WorldImpl::Rehome(ColliderState& s) {
 }
 
 void WorldImpl::ColliderShapeChanged(Collider& c) {
+    BoxesMoved(false);
     if (!c.state_ || c.state_->world != this || !c.state_->inWorld) return;
     ColliderState& s = *c.state_;
     DetachCollider(s);
@@ -483,6 +500,7 @@ void WorldImpl::ColliderShapeChanged(Collider& c) {
 }
 
 void WorldImpl::ColliderTriggerChanged(Collider& c) {
+    BoxesMoved(false);
     if (!c.state_ || c.state_->world != this || !c.state_->inWorld) return;
     ColliderState& s = *c.state_;
     DetachCollider(s);
@@ -494,6 +512,7 @@ void WorldImpl::ColliderTriggerChanged(Collider& c) {
 // ---- bodies ----
 
 void WorldImpl::AddBody(Rigidbody& rb) {
+    BoxesMoved(false);
     if (!rb.state_) rb.state_ = std::make_unique<BodyState>();
     BodyState& b = *rb.state_;
     b.owner = &rb;
@@ -552,6 +571,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
 }
 
 void WorldImpl::RemoveBody(Rigidbody& rb) {
+    BoxesMoved(false);
     if (!rb.state_) return;
     BodyState& b = *rb.state_;
     if (b.world != this || !b.inWorld) return;
@@ -584,6 +604,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
 }
 
 void WorldImpl::UnregisterBody(BodyState& b) {
+    BoxesMoved(false);
     if (b.world != this) return;
     if (b.inWorld && b.owner) RemoveBody(*b.owner);
     registeredBodies.erase(std::remove(registeredBodies.begin(), registeredBodies.end(), &b), registeredBodies.end());
@@ -756,11 +777,13 @@ void WorldImpl::ReAddBody(BodyState& b) {
 }
 
 void WorldImpl::BodyMassChanged(BodyState& b) {
+    BoxesMoved(false);
     if (b.world != this || !b.inWorld) return;
     RebuildBody(b);
 }
 
 void WorldImpl::BodyKinematicChanged(BodyState& b) {
+    BoxesMoved(false);
     if (b.world != this || !b.inWorld) return;
     btTransform pose = b.ObjectPose();
     b.SetObjectPose(pose, false);
@@ -772,6 +795,7 @@ void WorldImpl::BodyKinematicChanged(BodyState& b) {
 }
 
 void WorldImpl::BodyFlagsChanged(BodyState& b) {
+    BoxesMoved(false);
     if (b.world != this || !b.inWorld) return;
     ApplyBodyFlags(b);
 }

@@ -51,6 +51,59 @@ bool WorldImpl::Accepts(const ColliderState& s, const QueryFilter& f) const {
     return true;
 }
 
+void WorldImpl::EnsureGrids() {
+    if (staticBuilt != staticVersion) {
+        staticBuilt = staticVersion;
+        staticGrid.Clear();
+        for (const ColliderState* s : colliders) {
+            if (s->body || s->moves) continue;
+            for (const auto& o : s->objects)
+                if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) staticGrid.Add(o.get(), p->m_aabbMin, p->m_aabbMax);
+        }
+        staticGrid.Finish();
+        staticExtra.clear();
+    }
+    if (movingBuilt != movingVersion) {
+        movingBuilt = movingVersion;
+        movingGrid.Clear();
+        for (const BodyState* b : bodies) {
+            if (!b->ghost)
+                if (const btBroadphaseProxy* p = b->rb->getBroadphaseHandle())
+                    movingGrid.Add(b->rb.get(), p->m_aabbMin, p->m_aabbMax);
+            for (const ColliderState* s : b->colliders)
+                for (const auto& o : s->objects)
+                    if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) movingGrid.Add(o.get(), p->m_aabbMin, p->m_aabbMax);
+        }
+        for (const ColliderState* s : colliders) {
+            if (s->body || !s->moves) continue;
+            for (const auto& o : s->objects)
+                if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) movingGrid.Add(o.get(), p->m_aabbMin, p->m_aabbMax);
+        }
+        movingGrid.Finish();
+    }
+}
+
+template <class Fn>
+void WorldImpl::CollectFromGrids(const btVector3& lo, const btVector3& hi, Fn&& fn) {
+    EnsureGrids();
+    // Each object once per query: a box may lie in several cells.
+    const uint32_t stamp = ++queryStamp;
+    auto once = [&](const btCollisionObject* o) {
+        const HostInfo* h = HostOf(o);
+        if (!h || h->stamp == stamp) return;
+        h->stamp = stamp;
+        fn(o);
+    };
+    staticGrid.Query(lo, hi, once);
+    movingGrid.Query(lo, hi, once);
+    for (const btCollisionObject* o : staticExtra) {
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        if (p && p->m_aabbMin.x() <= hi.x() && p->m_aabbMax.x() >= lo.x() && p->m_aabbMin.y() <= hi.y() &&
+            p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z())
+            once(o);
+    }
+}
+
 template <class Fn>
 void WorldImpl::ForCandidates(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, Fn&& fn) {
     EnsureAabbs();
@@ -70,7 +123,23 @@ void WorldImpl::ForCandidates(const Vector3& origin, const Vector3& dir, float m
     }
     cb.m_lambda_max = rd.dot(to - from);
     btVector3 grow(inflate + kSlack, inflate + kSlack, inflate + kSlack);
-    broadphase->rayTest(from, to, cb, -grow, grow);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo -= grow;
+    hi += grow;
+    if (QueryGrid::Small(lo, hi)) {
+        // A short query: the grids' candidates whose (grown) box the ray meets.
+        const float reach = maxDistance + kSlack;
+        CollectFromGrids(lo, hi, [&](const btCollisionObject* o) {
+            const btBroadphaseProxy* p = o->getBroadphaseHandle();
+            float d = 0;
+            if (p && shapes::RayAabb(origin, dir, FromBt(p->m_aabbMin - grow), FromBt(p->m_aabbMax + grow), reach, d))
+                found.push_back(o);
+        });
+    } else {
+        broadphase->rayTest(from, to, cb, -grow, grow);
+    }
     for (const btCollisionObject* o : found) {
         const HostInfo* h = HostOf(o);
         if (!h) continue;
@@ -258,7 +327,8 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& center, float rad
     cb.out = &found;
     float slack = radius + 1e-3f;
     btVector3 c = ToBt(center), r(slack, slack, slack);
-    broadphase->aabbTest(c - r, c + r, cb);
+    if (QueryGrid::Small(c - r, c + r)) CollectFromGrids(c - r, c + r, [&](const btCollisionObject* o) { found.push_back(o); });
+    else broadphase->aabbTest(c - r, c + r, cb);
     std::vector<const ColliderState*> hits;
     auto test = [&](const ColliderState& s, int part) {
         if (!Accepts(s, f)) return;

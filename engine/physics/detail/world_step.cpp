@@ -47,6 +47,7 @@ void WorldImpl::Step(float dt) {
     ++steps;
     if (matrixDirty) ApplyMatrix();
     SyncPass();
+    BoxesMoved(false);
     GroupWheels();
     ApplyForces(dt);
     RunWheels(dt);
@@ -58,11 +59,13 @@ void WorldImpl::Step(float dt) {
     SweepContinuous();
     WriteBack();  // refreshes the broadphase boxes of what moved: queries until the next step, and
     aabbsStale = false;  // that step's detection, use these
+    BoxesMoved(false);
     GatherPairs();
     Deliver();
 }
 
 void WorldImpl::SyncTransforms() {
+    BoxesMoved(false);
     if (matrixDirty) ApplyMatrix();
     SyncPass();
     aabbsStale = true;
@@ -137,6 +140,9 @@ void WorldImpl::SyncCollider(ColliderState& s) {
         AttachCollider(s);
         return;
     }
+    // A static collider that moves is kept with the bodies by the queries from now on.
+    if (!s.moves) ++staticVersion;
+    s.moves = true;
     if (rescale) {
         DestroyOwnHost(s);
         s.scale = scale;
@@ -172,6 +178,7 @@ void WorldImpl::LayerChanged(ColliderState& s) {
 
 void WorldImpl::ApplyMatrix() {
     matrixDirty = false;
+    BoxesMoved(false);
     for (BodyState* b : bodies) {
         RebuildBody(*b);
         ReAddBody(*b);
