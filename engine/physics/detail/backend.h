@@ -349,6 +349,7 @@ private:
 
     void SyncPass();
     void SyncBody(BodyState& b);
+    void PadAabb(btCollisionObject& o);
     void SyncCollider(ColliderState& s);
     void LayerChanged(ColliderState& s);
     void ReAddObjects(ColliderState& s);

@@ -16,6 +16,7 @@ namespace {
 constexpr float kCollisionSlop = 0.01f;  // contact distance still counted as touching between solids
 constexpr float kTriggerSlop = 0.0f;     // triggers report real overlaps only
 constexpr int kMaxContactsPerPair = 8;
+constexpr float kKinematicRoom = 0.4f;   // m a kinematic body's broadphase box reaches past its shape
 
 enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
 
@@ -106,8 +107,33 @@ void WorldImpl::SyncBody(BodyState& b) {
         b.moveRotation.reset();
     }
     if (!kinematic) b.rb->activate(true);
-    world->updateSingleAabb(b.rb.get());
+    if (kinematic) PadAabb(*b.rb);
+    else world->updateSingleAabb(b.rb.get());
     UpdateTriggerHosts(b, true);
+}
+
+// A kinematic body moved by game code (an agent's walker, a carried object) moves a little every
+// step: its broadphase box is given room to move in, so Bullet's tree is updated (and the box
+// collided against the trees) only when the body leaves it. Every test on a candidate pair or hit
+// is exact, so a larger box finds no more than more candidates.
+void WorldImpl::PadAabb(btCollisionObject& o) {
+    btBroadphaseProxy* p = o.getBroadphaseHandle();
+    if (!p) return;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (!((hi - lo).length2() < btScalar(1e12))) {  // as Bullet's own update: a runaway box is not listed
+        world->updateSingleAabb(&o);
+        return;
+    }
+    const btVector3& pl = p->m_aabbMin;
+    const btVector3& ph = p->m_aabbMax;
+    if (pl.x() <= lo.x() && pl.y() <= lo.y() && pl.z() <= lo.z() && ph.x() >= hi.x() && ph.y() >= hi.y() && ph.z() >= hi.z())
+        return;
+    const btVector3 room(kKinematicRoom, kKinematicRoom, kKinematicRoom);
+    broadphase->setAabb(p, lo - room, hi + room, dispatcher.get());
 }
 
 void WorldImpl::SyncCollider(ColliderState& s) {
