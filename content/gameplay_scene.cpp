@@ -9,6 +9,8 @@
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
 #include "content/guide_arrow_demo.h"
+#include "content/jobs_home_pet.h"
+#include "content/park_seats.h"
 #include "content/player_weapons.h"
 #include "content/props_demo.h"
 #include "content/ui_widgets_demo.h"
@@ -58,6 +60,12 @@ void BuildGameplayScene(engine::Scene& scene) {
     sfx.errorSound = engine::AudioClip::Create("error", 0.4f);
 
     AddDemoWalkers(scene);
+
+    // Seats and rides in the park, the jobs, the house and the pet; then the HUD that sitting hides.
+    AddParkSeats(scene, ParkSeatsCorner(cityOptions));
+    AddSeatTriggers(built);
+    AddJobsHomePet(scene, built, cityOptions);
+    if (built.gm) FillSeatHud(*built.gm);
 
     // A scripted source of enemy bullets that brings the demo to its fail screen on time.
     DemoTurret& turret = BuildDemoTurret(scene, spawn + engine::Vector3(8.0f, 0.0f, 0.0f), 20.0f);
