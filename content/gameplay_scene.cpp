@@ -62,7 +62,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddDemoWalkers(scene);
 
     // Seats and rides in the park, the jobs, the house and the pet; then the HUD that sitting hides.
-    AddParkSeats(scene, ParkSeatsCorner(cityOptions));
+    AddParkSeats(scene, ParkSeatsStart(cityOptions));
     AddSeatTriggers(built);
     AddJobsHomePet(scene, built, cityOptions);
     if (built.gm) FillSeatHud(*built.gm);

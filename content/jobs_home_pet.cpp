@@ -85,7 +85,7 @@ HomeManager& AddHome(engine::Scene& scene, GameManager& gm, engine::Transform& c
     HomeManager& home = root.AddComponent<HomeManager>();
     // The house stands back from block 4's east sidewalk, facing the centre block.
     const Vector3 c = BlockCenter(city, 4);
-    const Vector3 door = c + Vector3(city.blockSize * 0.5f - 4.0f, 0.0f, 0.0f);
+    const Vector3 door = c + Vector3(city.blockSize * 0.5f - 6.0f, 0.0f, 0.0f);
     engine::Object& house = scene.CreateObject("House");
     house.transform().SetPosition(door + Vector3(-6.0f, 0.0f, 0.0f));
     house.AddComponent<engine::MeshRenderer>().mesh = "House";

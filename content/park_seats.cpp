@@ -188,24 +188,24 @@ void AddOnce(engine::Object& o) {
 
 }  // namespace
 
-engine::Vector3 ParkSeatsCorner(const CityOptions& city) {
+engine::Vector3 ParkSeatsStart(const CityOptions& city) {
     const int park = city.parkBlock > 0 ? city.parkBlock : 7;
     const Vector3 c = BlockCenter(city, park);
-    const float in = city.blockSize * 0.5f - 4.0f;
-    return c + Vector3(in, 0.0f, -in);
+    const float half = city.blockSize * 0.5f;
+    return c + Vector3(half - 7.0f, 0.0f, -(half - 6.0f));
 }
 
-ParkSeats AddParkSeats(engine::Scene& scene, const Vector3& corner) {
+ParkSeats AddParkSeats(engine::Scene& scene, const Vector3& start) {
     ParkSeats out;
     engine::Transform& root = scene.CreateObject("ParkSeats").transform();
-    // North of the corner: a bench, the chairs, a second bench; west of it: the three rides.
-    out.benches.emplace_back(AddBench(root, "Bench_1", corner + Vector3(0.0f, 0.0f, 6.0f)));
-    out.chairs.emplace_back(AddChair(root, "Chair_1", corner + Vector3(0.0f, 0.0f, 11.0f)));
-    out.chairs.emplace_back(AddChair(root, "Chair_2", corner + Vector3(0.0f, 0.0f, 15.0f)));
-    out.benches.emplace_back(AddBench(root, "Bench_2", corner + Vector3(0.0f, 0.0f, 20.0f)));
-    out.jhulla = AddRotatingRide(root, corner + Vector3(-8.0f, 0.0f, 6.0f));
-    out.swing = AddPendulumSwing(root, corner + Vector3(-15.0f, 0.0f, 6.0f));
-    out.seesaw = AddSeesaw(root, corner + Vector3(-21.0f, 0.0f, 6.0f));
+    // One row northward, 6 to 7 m apart, so a walk north passes every seat in turn.
+    out.benches.emplace_back(AddBench(root, "Bench_1", start));
+    out.chairs.emplace_back(AddChair(root, "Chair_1", start + Vector3(0.0f, 0.0f, 6.0f)));
+    out.jhulla = AddRotatingRide(root, start + Vector3(0.0f, 0.0f, 13.0f));
+    out.swing = AddPendulumSwing(root, start + Vector3(0.0f, 0.0f, 20.0f));
+    out.seesaw = AddSeesaw(root, start + Vector3(0.0f, 0.0f, 27.0f));
+    out.chairs.emplace_back(AddChair(root, "Chair_2", start + Vector3(0.0f, 0.0f, 33.0f)));
+    out.benches.emplace_back(AddBench(root, "Bench_2", start + Vector3(0.0f, 0.0f, 39.0f)));
     return out;
 }
 

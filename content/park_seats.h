@@ -1,5 +1,6 @@
-// The seats and rides of the gameplay scene, in the south-east corner of the park (block 7): two
-// benches, two chairs, the rotating ride, the pendulum swing and the seesaw, each with its seat
+// The seats and rides of the gameplay scene, in a row northward along the east side of the park
+// (block 7): two benches, two chairs, the rotating ride, the pendulum swing and the seesaw (from
+// south: Bench_1, Chair_1, Jhulla, JhullaPeeng, Seesaw, Chair_2, Bench_2), each with its seat
 // trigger, its seated dummies of both genders and (rides) its ride camera; the five seat triggers
 // on both player models; the interaction button bound to GameManager::_E_buttonClicked; and the
 // on-foot HUD that sitting hides (GameManager::objectsToToggle).
@@ -36,12 +37,12 @@ struct ParkSeats {
     engine::Ref<Seesaw> seesaw;
 };
 
-// Where the seats stand: `corner` is the park's corner they gather round (the props lie north and
-// west of it, within 22 m).
-ParkSeats AddParkSeats(engine::Scene& scene, const engine::Vector3& corner);
+// The seats stand in a row from `start` (Bench_1) 39 m northward.
+ParkSeats AddParkSeats(engine::Scene& scene, const engine::Vector3& start);
 
-// The park corner nearest the centre block: the south-east corner of block 7, 4 m in.
-engine::Vector3 ParkSeatsCorner(const CityOptions& city);
+// Where the row starts: 7 m in from the park's east edge (clear of the exercisers' routes, 6 and
+// 26 m in) and 6 m in from its south edge.
+engine::Vector3 ParkSeatsStart(const CityOptions& city);
 
 // The five seat triggers on both player models of `rig`, and ebutton bound to _E_buttonClicked.
 void AddSeatTriggers(GameplayRig& rig);

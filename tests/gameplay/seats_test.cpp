@@ -39,7 +39,7 @@ using engine::Vector3;
 namespace {
 
 constexpr float kDeg = 57.2957795f;
-const Vector3 kCorner{10.0f, 0.0f, -20.0f};
+const Vector3 kRowStart{10.0f, 0.0f, -20.0f};
 const Vector3 kAway{0.0f, 0.0f, 0.0f};
 
 // Angles of a local rotation about one of its parent's axes, in (-180, 180].
@@ -88,7 +88,7 @@ struct Park {
             rig = content::BuildGameplayRig(s);
             gm = rig.gm.get();
             weapons = content::EquipPlayerWeapons(rig);
-            seats = content::AddParkSeats(s, kCorner);
+            seats = content::AddParkSeats(s, kRowStart);
             content::AddSeatTriggers(rig);
             content::FillSeatHud(*gm);
             if (extra) extra(s, *this);
@@ -226,7 +226,7 @@ TEST(Seats, FemaleDummyWearsTheSavedSkin) {
     content::ParkSeats seats;
     w.Build([&](engine::Scene& s) {
         rig = content::BuildGameplayRig(s);
-        seats = content::AddParkSeats(s, kCorner);
+        seats = content::AddParkSeats(s, kRowStart);
         content::AddSeatTriggers(rig);
     });
     w.StepFrames(2);
