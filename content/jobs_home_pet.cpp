@@ -60,13 +60,15 @@ void AddJobsPanel(engine::Transform& canvas, JobsManager& jobs) {
     jobs.playMorePanel = MakePanel(canvas, "playMorePanel", false);
 }
 
-JobsManager& AddJobs(engine::Scene& scene, GameManager& gm, engine::Transform& canvas, const CityOptions& city) {
+JobsManager& AddJobs(engine::Scene& scene, GameManager& gm, engine::Transform& canvas,
+                     const CityOptions& city) {
     JobsManager& jobs = scene.CreateObject("JobsManager").AddComponent<JobsManager>();
     engine::Transform& areas = scene.CreateObject("JobAreas").transform();
     int k = 0;
     for (int block : {3, 9}) {
         const std::string n = std::to_string(k++);
-        jobs.policeFightArea.emplace_back(Marker(areas, "policeFightArea_" + n, InnerCorner(city, block, 4.0f)).transform());
+        jobs.policeFightArea.emplace_back(
+            Marker(areas, "policeFightArea_" + n, InnerCorner(city, block, 4.0f)).transform());
         jobs.policePackSpawnPoint.emplace_back(
             Marker(areas, "policePackSpawnPoint_" + n, InnerCorner(city, block, 8.0f)).transform());
     }
@@ -80,7 +82,8 @@ JobsManager& AddJobs(engine::Scene& scene, GameManager& gm, engine::Transform& c
     return jobs;
 }
 
-HomeManager& AddHome(engine::Scene& scene, GameManager& gm, engine::Transform& canvas, const CityOptions& city) {
+HomeManager& AddHome(engine::Scene& scene, GameManager& gm, engine::Transform& canvas,
+                     const CityOptions& city) {
     engine::Object& root = scene.CreateObject("HomeManager");
     HomeManager& home = root.AddComponent<HomeManager>();
     // The house stands back from block 4's east sidewalk, facing the centre block.
@@ -127,7 +130,8 @@ PetFollower& AddPet(engine::Scene& scene, GameplayRig& rig) {
     auto& anim = pet.AddComponent<engine::Animator>();
     anim.controllerName = "PetController";
     anim.AddParameter("isWalking", engine::AnimatorControllerParameterType::Bool);
-    engine::CreateObject("PetBody", &pet.transform()).AddComponent<engine::SkinnedMeshRenderer>().mesh = "Pet";
+    engine::CreateObject("PetBody", &pet.transform()).AddComponent<engine::SkinnedMeshRenderer>().mesh =
+        "Pet";
     parent.SetActive(false);  // shown by the pet job or a pickup
     auto& leash = engine::CreateObject("stringLine", &root.transform()).AddComponent<engine::LineRenderer>();
     leash.startWidth = leash.endWidth = 0.02f;
@@ -171,7 +175,9 @@ engine::Prefab PoliceOfficerPackPrefab() {
             }};
 }
 
-void DemoPoliceFight::Methods(engine::MethodTable& m) { m.add("Strike", &DemoPoliceFight::Strike); }
+void DemoPoliceFight::Methods(engine::MethodTable& m) {
+    m.add("Strike", &DemoPoliceFight::Strike);
+}
 
 void DemoPoliceFight::Start() {
     if (interval > 0.0f) InvokeRepeating("Strike", interval, interval);
@@ -183,7 +189,8 @@ void DemoPoliceFight::Strike() {
     std::erase_if(packs_, [](const auto& p) { return !p.first; });
     for (engine::Object* root : object().scene()->GetRootGameObjects()) {
         if (root->name != clone) continue;
-        const bool known = std::any_of(packs_.begin(), packs_.end(), [root](const auto& p) { return p.first == root; });
+        const bool known =
+            std::any_of(packs_.begin(), packs_.end(), [root](const auto& p) { return p.first == root; });
         if (!known) packs_.emplace_back(root, now);
     }
     for (const auto& [pack, seen] : packs_) {

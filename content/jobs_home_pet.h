@@ -47,8 +47,8 @@ engine::Prefab PoliceOfficerPackPrefab();
 
 class DemoPoliceFight : public engine::Behaviour {
 public:
-    float strikeAfter = 3.0f;   // s a pack stands before its officers are struck
-    float interval = 0.5f;      // s between strikes
+    float strikeAfter = 3.0f;  // s a pack stands before its officers are struck
+    float interval = 0.5f;     // s between strikes
     float strikeDamage = 40.0f;
 
     void Strike();

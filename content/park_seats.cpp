@@ -220,16 +220,24 @@ void AddSeatTriggers(GameplayRig& rig) {
     }
     GameManager* gm = rig.gm.get();
     engine::Button* button = gm && gm->ebutton ? gm->ebutton->GetComponent<engine::Button>() : nullptr;
-    if (button && button->onClick.persistentCount() == 0) button->onClick.AddPersistentListener(*gm, "_E_buttonClicked");
+    if (button && button->onClick.persistentCount() == 0)
+        button->onClick.AddPersistentListener(*gm, "_E_buttonClicked");
 }
 
 void FillSeatHud(GameManager& gm) {
-    gm.objectsToToggle = {HudChild(gm, "_pauseScreen"), gm.healthFillImage ? engine::Ref<engine::Object>(gm.healthFillImage->object()) : engine::Ref<engine::Object>{},
-                          gm.riflegunbutton,            gm.punchBtn,
-                          HudChild(gm, "fireBtn"),      gm.carEnterbutton,
-                          gm.enterScootyButton,         gm.aimbutton,
-                          gm.phoneBtn,                  HudChild(gm, "nextGunBtn"),
-                          HudChild(gm, "gunMineBtn"),   HudChild(gm, "OpenJobs"),
+    gm.objectsToToggle = {HudChild(gm, "_pauseScreen"),
+                          gm.healthFillImage ? engine::Ref<engine::Object>(gm.healthFillImage->object())
+                                             : engine::Ref<engine::Object>{},
+                          gm.riflegunbutton,
+                          gm.punchBtn,
+                          HudChild(gm, "fireBtn"),
+                          gm.carEnterbutton,
+                          gm.enterScootyButton,
+                          gm.aimbutton,
+                          gm.phoneBtn,
+                          HudChild(gm, "nextGunBtn"),
+                          HudChild(gm, "gunMineBtn"),
+                          HudChild(gm, "OpenJobs"),
                           HudChild(gm, "OpenPanel")};
 }
 

@@ -2,6 +2,10 @@
 
 #include "gameplay/bench_sit_interaction.h"
 
-void enableBenchDummy::OnPlayerSit() { SitStep(PlayerTrigger<BenchSitInteraction>(), "BenchSitInteraction"); }
+void enableBenchDummy::OnPlayerSit() {
+    SitStep(PlayerTrigger<BenchSitInteraction>(), "BenchSitInteraction");
+}
 
-void enableBenchDummy::onplayerStand() { StandStep(PlayerTrigger<BenchSitInteraction>(), "BenchSitInteraction"); }
+void enableBenchDummy::onplayerStand() {
+    StandStep(PlayerTrigger<BenchSitInteraction>(), "BenchSitInteraction");
+}

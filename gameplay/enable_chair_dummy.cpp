@@ -2,6 +2,10 @@
 
 #include "gameplay/chair_sit_interaction.h"
 
-void enableChairDummy::OnPlayerSit() { SitStep(PlayerTrigger<ChairSitInteraction>(), "ChairSitInteraction"); }
+void enableChairDummy::OnPlayerSit() {
+    SitStep(PlayerTrigger<ChairSitInteraction>(), "ChairSitInteraction");
+}
 
-void enableChairDummy::onplayerStand() { StandStep(PlayerTrigger<ChairSitInteraction>(), "ChairSitInteraction"); }
+void enableChairDummy::onplayerStand() {
+    StandStep(PlayerTrigger<ChairSitInteraction>(), "ChairSitInteraction");
+}

@@ -2,6 +2,10 @@
 
 #include "gameplay/jhulla_peeng_interaction.h"
 
-void enableJullaDummy::OnPlayerSit() { SitStep(PlayerTrigger<JhullaPeengInteraction>(), "JhullaPeengInteraction"); }
+void enableJullaDummy::OnPlayerSit() {
+    SitStep(PlayerTrigger<JhullaPeengInteraction>(), "JhullaPeengInteraction");
+}
 
-void enableJullaDummy::onplayerStand() { StandStep(PlayerTrigger<JhullaPeengInteraction>(), "JhullaPeengInteraction"); }
+void enableJullaDummy::onplayerStand() {
+    StandStep(PlayerTrigger<JhullaPeengInteraction>(), "JhullaPeengInteraction");
+}

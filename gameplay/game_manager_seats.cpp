@@ -42,7 +42,8 @@ void HandleKind(GameManager& gm, const SeatKind<Trigger, Prop>& kind) {
     if (!field) return;
     auto* flag = gm.player ? gm.player->GetComponent<Trigger>() : nullptr;
     if (!flag) {
-        LogWarning("_E_buttonClicked: the live player has no {}, '{}' is skipped", kind.triggerName, field->name);
+        LogWarning("_E_buttonClicked: the live player has no {}, '{}' is skipped", kind.triggerName,
+                   field->name);
         return;
     }
     auto* prop = field->GetComponent<Prop>();
@@ -71,7 +72,8 @@ bool GameManager::IsSeated() const {
     const engine::Transform* p = player.get();
     if (!p) return false;
     return Sitting<BenchSitInteraction>(*p) || Sitting<ChairSitInteraction>(*p) ||
-           Sitting<JhullaPeengInteraction>(*p) || Sitting<JhullaInteraction>(*p) || Sitting<SeesawInteraction>(*p);
+           Sitting<JhullaPeengInteraction>(*p) || Sitting<JhullaInteraction>(*p) ||
+           Sitting<SeesawInteraction>(*p);
 }
 
 bool GameManager::AnySeatFieldSet() const {
@@ -108,14 +110,15 @@ void GameManager::_E_buttonClicked() {
     HandleKind(*this, SeatKind<ChairSitInteraction, enableChairDummy>{
                           &GameManager::currentchair, "ChairSitInteraction", "enableChairDummy",
                           &enableChairDummy::onplayerStand, &enableChairDummy::OnPlayerSit, false});
-    HandleKind(*this, SeatKind<JhullaPeengInteraction, Jhulla>{&GameManager::currentJulla, "JhullaPeengInteraction",
-                                                               "Jhulla", &Jhulla::StopRotation,
-                                                               &Jhulla::StartRotation, true});
-    HandleKind(*this, SeatKind<JhullaInteraction, JhullaPeeng>{&GameManager::currentSwing, "JhullaInteraction",
-                                                               "JhullaPeeng", &JhullaPeeng::StopSwing,
-                                                               &JhullaPeeng::StartSwing, true});
-    HandleKind(*this, SeatKind<SeesawInteraction, Seesaw>{&GameManager::seesawjulla, "SeesawInteraction", "Seesaw",
-                                                          &Seesaw::StopSwing, &Seesaw::StartSwing, true});
+    HandleKind(*this, SeatKind<JhullaPeengInteraction, Jhulla>{
+                          &GameManager::currentJulla, "JhullaPeengInteraction", "Jhulla",
+                          &Jhulla::StopRotation, &Jhulla::StartRotation, true});
+    HandleKind(*this, SeatKind<JhullaInteraction, JhullaPeeng>{
+                          &GameManager::currentSwing, "JhullaInteraction", "JhullaPeeng",
+                          &JhullaPeeng::StopSwing, &JhullaPeeng::StartSwing, true});
+    HandleKind(*this,
+               SeatKind<SeesawInteraction, Seesaw>{&GameManager::seesawjulla, "SeesawInteraction", "Seesaw",
+                                                   &Seesaw::StopSwing, &Seesaw::StartSwing, true});
 
     const bool seatedAfter = IsSeated();
     if (!seatedBefore && seatedAfter) {
@@ -127,13 +130,33 @@ void GameManager::_E_buttonClicked() {
     }
 }
 
-void GameManager::setCurrentBench(const ObjectRef& bench) { currentBench = bench; }
-void GameManager::setbenchtonull(const ObjectRef&) { currentBench.reset(); }
-void GameManager::setCurrentChair(const ObjectRef& chair) { currentchair = chair; }
-void GameManager::setchaironull(const ObjectRef&) { currentchair.reset(); }
-void GameManager::setcurrentjulla(const ObjectRef& julla) { currentJulla = julla; }
-void GameManager::setjullaonull(const ObjectRef&) { currentJulla.reset(); }
-void GameManager::setcurrentjulla_swing(const ObjectRef& swing) { currentSwing = swing; }
-void GameManager::setjullaonull_swing(const ObjectRef&) { currentSwing.reset(); }
-void GameManager::setcurrentjulla_seesaw(const ObjectRef& seesaw) { seesawjulla = seesaw; }
-void GameManager::setjullaonull_seesaw(const ObjectRef&) { seesawjulla.reset(); }
+void GameManager::setCurrentBench(const ObjectRef& bench) {
+    currentBench = bench;
+}
+void GameManager::setbenchtonull(const ObjectRef&) {
+    currentBench.reset();
+}
+void GameManager::setCurrentChair(const ObjectRef& chair) {
+    currentchair = chair;
+}
+void GameManager::setchaironull(const ObjectRef&) {
+    currentchair.reset();
+}
+void GameManager::setcurrentjulla(const ObjectRef& julla) {
+    currentJulla = julla;
+}
+void GameManager::setjullaonull(const ObjectRef&) {
+    currentJulla.reset();
+}
+void GameManager::setcurrentjulla_swing(const ObjectRef& swing) {
+    currentSwing = swing;
+}
+void GameManager::setjullaonull_swing(const ObjectRef&) {
+    currentSwing.reset();
+}
+void GameManager::setcurrentjulla_seesaw(const ObjectRef& seesaw) {
+    seesawjulla = seesaw;
+}
+void GameManager::setjullaonull_seesaw(const ObjectRef&) {
+    seesawjulla.reset();
+}

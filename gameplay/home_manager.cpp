@@ -47,8 +47,10 @@ void HomeManager::ShowHud() {
 void HomeManager::GoThere() {
     ShowHud();
     ClosePanel();
-    if (DynamicArrowPath* arrow = DynamicArrowPath::Instance.get()) arrow->UpdateTarget(hosueLocation.get(), true);
-    else engine::LogWarning("HomeManager: no guide arrow to lead to the house");
+    if (DynamicArrowPath* arrow = DynamicArrowPath::Instance.get())
+        arrow->UpdateTarget(hosueLocation.get(), true);
+    else
+        engine::LogWarning("HomeManager: no guide arrow to lead to the house");
     Click();
 }
 

@@ -3,9 +3,13 @@
 #include "engine/tween/transform_tweens.h"
 #include "gameplay/jhulla_peeng_interaction.h"
 
-void Jhulla::OnPlayerSit() { SitStep(PlayerTrigger<JhullaPeengInteraction>(), "JhullaPeengInteraction"); }
+void Jhulla::OnPlayerSit() {
+    SitStep(PlayerTrigger<JhullaPeengInteraction>(), "JhullaPeengInteraction");
+}
 
-void Jhulla::onplayerStand() { StandStep(PlayerTrigger<JhullaPeengInteraction>(), "JhullaPeengInteraction"); }
+void Jhulla::onplayerStand() {
+    StandStep(PlayerTrigger<JhullaPeengInteraction>(), "JhullaPeengInteraction");
+}
 
 void Jhulla::StartRotation() {
     if (!SitStep(PlayerTrigger<JhullaPeengInteraction>(), "JhullaPeengInteraction")) return;

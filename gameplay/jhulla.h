@@ -11,7 +11,7 @@ class Jhulla final : public SeatBase {
 public:
     engine::Ref<engine::Object> swingcamera;
     engine::Ref<engine::Transform> sitPoint;
-    float rotationSpeed = 180.0f;                 // degrees per second
+    float rotationSpeed = 180.0f;                    // degrees per second
     engine::Vector3 rotationAxis{0.0f, 0.0f, 1.0f};  // local axis
 
     void OnPlayerSit();

@@ -8,9 +8,13 @@ void JhullaPeeng::Start() {
     if (pivot) originalRotation = pivot->localRotation();
 }
 
-void JhullaPeeng::OnPlayerSit() { SitStep(PlayerTrigger<JhullaInteraction>(), "JhullaInteraction"); }
+void JhullaPeeng::OnPlayerSit() {
+    SitStep(PlayerTrigger<JhullaInteraction>(), "JhullaInteraction");
+}
 
-void JhullaPeeng::onplayerStand() { StandStep(PlayerTrigger<JhullaInteraction>(), "JhullaInteraction"); }
+void JhullaPeeng::onplayerStand() {
+    StandStep(PlayerTrigger<JhullaInteraction>(), "JhullaInteraction");
+}
 
 void JhullaPeeng::StartSwing() {
     if (!SitStep(PlayerTrigger<JhullaInteraction>(), "JhullaInteraction")) return;
@@ -24,9 +28,10 @@ void JhullaPeeng::StartSwing() {
     swingTween.Kill(false);
     if (!RideMotionValid(duration, {minAngle, maxAngle, 0.0f}, "duration or angles")) return;
     pivot->SetLocalRotation(engine::math::Euler(0.0f, maxAngle, 0.0f));
-    swingTween = engine::tween::DOLocalRotate(*pivot, {0.0f, minAngle, 0.0f}, duration, engine::RotateMode::Fast)
-                     .SetEase(engine::Ease::InOutSine)
-                     .SetLoops(-1, engine::LoopType::Yoyo);
+    swingTween =
+        engine::tween::DOLocalRotate(*pivot, {0.0f, minAngle, 0.0f}, duration, engine::RotateMode::Fast)
+            .SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo);
     engine::LogInfo("🎢 JhullaPeeng swinging started");
 }
 

@@ -15,9 +15,9 @@ public:
     engine::Ref<engine::Object> swingcamera;
     engine::Ref<engine::Transform> sitPoint;
     engine::Ref<engine::Transform> pivot;  // the part that swings
-    float minAngle = -50.0f;                // degrees
-    float maxAngle = 50.0f;                 // degrees
-    float duration = 1.2f;                  // s, one way
+    float minAngle = -50.0f;               // degrees
+    float maxAngle = 50.0f;                // degrees
+    float duration = 1.2f;                 // s, one way
     std::vector<engine::Ref<engine::Object>> Players;
 
     static constexpr float kReturnSeconds = 0.5f;

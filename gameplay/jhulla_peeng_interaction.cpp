@@ -3,10 +3,12 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/jhulla.h"
 
-engine::Component* JhullaPeengInteraction::FindProp(engine::Object& other) const { return other.GetComponentInParent<Jhulla>(); }
+engine::Component* JhullaPeengInteraction::FindProp(engine::Object& other) const {
+    return other.GetComponentInParent<Jhulla>();
+}
 
 const SeatRow& JhullaPeengInteraction::row() const {
-    static const SeatRow kRow{&GameManager::currentJulla, &GameManager::setcurrentjulla, &GameManager::setjullaonull, "🟢 Enter julla ID: ",
-                              "🔴 Exit julla ID: "};
+    static const SeatRow kRow{&GameManager::currentJulla, &GameManager::setcurrentjulla,
+                              &GameManager::setjullaonull, "🟢 Enter julla ID: ", "🔴 Exit julla ID: "};
     return kRow;
 }

@@ -17,8 +17,10 @@ void Click() {
 }
 
 void LeadArrowTo(engine::Transform* destination) {
-    if (DynamicArrowPath* arrow = DynamicArrowPath::Instance.get()) arrow->UpdateTarget(destination, true);
-    else engine::LogWarning("JobsManager: no guide arrow to lead the way");
+    if (DynamicArrowPath* arrow = DynamicArrowPath::Instance.get())
+        arrow->UpdateTarget(destination, true);
+    else
+        engine::LogWarning("JobsManager: no guide arrow to lead the way");
 }
 
 }  // namespace
@@ -57,7 +59,9 @@ void JobsManager::DoJob(int index) {
     }
     currentJobIndex_ = index;
     switch (index) {
-        case 0: StartPoliceJob(); break;
+        case 0:
+            StartPoliceJob();
+            break;
         case 1:
             engine::LogInfo("Do Taxi job");
             LeadArrowTo(carArea.get());
@@ -66,7 +70,8 @@ void JobsManager::DoJob(int index) {
             engine::LogInfo("Do Pet job");
             if (PetFollower* pet = PetFollower::instance.get()) pet->ActivatePet();
             break;
-        default: break;  // below 0: no job
+        default:
+            break;  // below 0: no job
     }
     gameplay::SetActiveIf(jobsPanel, false);
 }
@@ -76,9 +81,12 @@ void JobsManager::StartPoliceJob() {
     currentKilledPoliceman = 0;
     const auto area = static_cast<size_t>(currentPoliceArea_);
     engine::Transform* fight = area < policeFightArea.size() ? policeFightArea[area].get() : nullptr;
-    if (fight) LeadArrowTo(fight);
-    else engine::LogWarning("JobsManager: police fight area {} is missing, no arrow", currentPoliceArea_);
-    engine::Transform* spawn = area < policePackSpawnPoint.size() ? policePackSpawnPoint[area].get() : nullptr;
+    if (fight)
+        LeadArrowTo(fight);
+    else
+        engine::LogWarning("JobsManager: police fight area {} is missing, no arrow", currentPoliceArea_);
+    engine::Transform* spawn =
+        area < policePackSpawnPoint.size() ? policePackSpawnPoint[area].get() : nullptr;
     if (!spawn) {
         engine::LogWarning("JobsManager: police spawn point {} is missing, no officers", currentPoliceArea_);
         return;

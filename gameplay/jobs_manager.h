@@ -22,8 +22,8 @@ public:
     engine::Ref<engine::Transform> carArea;
     engine::Prefab policerOfficerPack;
     std::vector<engine::Ref<engine::Transform>> policePackSpawnPoint;  // indexed like policeFightArea
-    int totalPolicemanInArea = 0;    // NPC deaths that complete a police fight
-    int currentKilledPoliceman = 0;  // deaths since the last police job began
+    int totalPolicemanInArea = 0;                      // NPC deaths that complete a police fight
+    int currentKilledPoliceman = 0;                    // deaths since the last police job began
     std::vector<engine::Ref<engine::Button>> jobsBtn;  // 0: the police job
     engine::Ref<engine::Object> playMorePanel;
 

@@ -33,7 +33,8 @@ void PetFollower::Start() {
 }
 
 void PetFollower::OnDestroy() {
-    if (subscribed_) PunchController::OnPlayerEnable.remove(this, &PetFollower::PunchController_OnPlayerEnable);
+    if (subscribed_)
+        PunchController::OnPlayerEnable.remove(this, &PetFollower::PunchController_OnPlayerEnable);
     subscribed_ = false;
 }
 
@@ -65,7 +66,8 @@ void PetFollower::Update() {
     offset.y = 0.0f;
     if (engine::math::SqrMagnitude(offset) > kMinTurnOffsetSq) {
         const engine::Quaternion look = engine::math::LookRotation(offset, engine::math::Up);
-        self.SetRotation(engine::math::Slerp(self.rotation(), look, rotationSpeed * engine::Time::deltaTime()));
+        self.SetRotation(
+            engine::math::Slerp(self.rotation(), look, rotationSpeed * engine::Time::deltaTime()));
     }
     if (stringLine && selectedAnchor) {
         stringLine->SetPosition(0, selectedAnchor->position());
@@ -89,7 +91,8 @@ void PetFollower::ActivatePet() {
         pet->transform().SetLocalRotation(petLocalRotation_);
     }
     petParent->SetActive(true);
-    if (engine::NavMeshAgent* a = petAgent.get(); a && a->isActiveAndEnabled()) a->Warp(a->transform().position());
+    if (engine::NavMeshAgent* a = petAgent.get(); a && a->isActiveAndEnabled())
+        a->Warp(a->transform().position());
     SetLeashOn(true);
 }
 

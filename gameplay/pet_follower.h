@@ -28,8 +28,8 @@ public:
     float rotationSpeed = 5.0f;   // share of the remaining turn per second
     engine::Ref<engine::Object> petParent;
 
-    static constexpr float kBehind = 1.5f;       // m behind the player where the pet appears
-    static constexpr float kLeashLift = 0.5f;    // m above the pet where the leash ends
+    static constexpr float kBehind = 1.5f;     // m behind the player where the pet appears
+    static constexpr float kLeashLift = 0.5f;  // m above the pet where the leash ends
 
     void ActivatePet();
     void DeactivatePet();

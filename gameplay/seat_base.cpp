@@ -15,7 +15,8 @@ bool SeatBase::SitStep(SeatTrigger* flag, const char* kind) {
         return false;
     }
     if (!flag) {
-        engine::LogWarning("{} '{}': the live player has no {}, nobody sits", typeName(), object().name, kind);
+        engine::LogWarning("{} '{}': the live player has no {}, nobody sits", typeName(), object().name,
+                           kind);
         return false;
     }
     flag->isSitting = true;
@@ -29,8 +30,10 @@ bool SeatBase::SitStep(SeatTrigger* flag, const char* kind) {
 }
 
 void SeatBase::StandStep(SeatTrigger* flag, const char* kind) {
-    if (flag) flag->isSitting = false;
-    else engine::LogWarning("{} '{}': the live player has no {}", typeName(), object().name, kind);
+    if (flag)
+        flag->isSitting = false;
+    else
+        engine::LogWarning("{} '{}': the live player has no {}", typeName(), object().name, kind);
     if (GameManager* gm = GameManager::instance.get()) {
         gm->SetObjectsActive(true);
         if (gm->player) gm->player->object().SetActive(true);
@@ -47,7 +50,7 @@ void SeatBase::SwitchToRideCamera(const engine::Ref<engine::Object>& rideCamera,
 bool SeatBase::RideMotionValid(float seconds, const engine::Vector3& angles, const char* what) const {
     const bool finiteAngles = std::isfinite(angles.x) && std::isfinite(angles.y) && std::isfinite(angles.z);
     if (std::isfinite(seconds) && seconds > 0.0f && finiteAngles) return true;
-    engine::LogWarning("{} '{}': {} gives no motion (loop {} s), the ride stands still", typeName(), object().name,
-                       what, seconds);
+    engine::LogWarning("{} '{}': {} gives no motion (loop {} s), the ride stands still", typeName(),
+                       object().name, what, seconds);
     return false;
 }

@@ -10,7 +10,8 @@ void SeatTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!prop) return;
     GameManager* gm = GameManager::instance.get();
     if (!gm) {
-        engine::LogWarning("{}: no GameManager, the seat '{}' is not offered", typeName(), prop->object().name);
+        engine::LogWarning("{}: no GameManager, the seat '{}' is not offered", typeName(),
+                           prop->object().name);
         return;
     }
     if (remembersProp()) currentBench = prop;

@@ -3,9 +3,13 @@
 #include "engine/tween/transform_tweens.h"
 #include "gameplay/seesaw_interaction.h"
 
-void Seesaw::OnPlayerSit() { SitStep(PlayerTrigger<SeesawInteraction>(), "SeesawInteraction"); }
+void Seesaw::OnPlayerSit() {
+    SitStep(PlayerTrigger<SeesawInteraction>(), "SeesawInteraction");
+}
 
-void Seesaw::onplayerStand() { StandStep(PlayerTrigger<SeesawInteraction>(), "SeesawInteraction"); }
+void Seesaw::onplayerStand() {
+    StandStep(PlayerTrigger<SeesawInteraction>(), "SeesawInteraction");
+}
 
 void Seesaw::StartSwing() {
     if (!SitStep(PlayerTrigger<SeesawInteraction>(), "SeesawInteraction")) return;
@@ -13,9 +17,10 @@ void Seesaw::StartSwing() {
     swingTween.Kill(false);
     if (!RideMotionValid(duration, {minAngle, maxAngle, 0.0f}, "duration or angles")) return;
     transform().SetLocalRotation(engine::math::Euler(maxAngle, 0.0f, 0.0f));
-    swingTween = engine::tween::DOLocalRotate(transform(), {minAngle, 0.0f, 0.0f}, duration, engine::RotateMode::Fast)
-                     .SetEase(engine::Ease::InOutSine)
-                     .SetLoops(-1, engine::LoopType::Yoyo);
+    swingTween =
+        engine::tween::DOLocalRotate(transform(), {minAngle, 0.0f, 0.0f}, duration, engine::RotateMode::Fast)
+            .SetEase(engine::Ease::InOutSine)
+            .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void Seesaw::StopSwing() {

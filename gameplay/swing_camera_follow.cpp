@@ -23,7 +23,8 @@ void SwingCameraFollow::LateUpdate() {
                                     fixedBackwardDirection * followOffset.z;
     const float dt = engine::Time::deltaTime();
     engine::Transform& self = transform();
-    const engine::Vector3 pos = engine::math::Lerp(self.position(), desired, engine::math::Clamp01(followSpeed * dt));
+    const engine::Vector3 pos =
+        engine::math::Lerp(self.position(), desired, engine::math::Clamp01(followSpeed * dt));
     self.SetPosition(pos);
     const engine::Vector3 look = t.position() - pos;
     if (engine::math::SqrMagnitude(look) <= kMinDirection * kMinDirection) return;

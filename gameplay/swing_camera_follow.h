@@ -9,10 +9,10 @@
 class SwingCameraFollow final : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> target;
-    float height = 2.0f;          // m above the target
-    float distance = 4.0f;        // m behind it
-    float followSpeed = 8.0f;     // share of the way per second
-    float rotationSpeed = 10.0f;  // share of the turn per second
+    float height = 2.0f;                 // m above the target
+    float distance = 4.0f;               // m behind it
+    float followSpeed = 8.0f;            // share of the way per second
+    float rotationSpeed = 10.0f;         // share of the turn per second
     engine::Vector3 followOffset{0.0f};  // x along the target's right, y up, z along the backward direction
 
     engine::Vector3 backwardDirection() const { return fixedBackwardDirection; }

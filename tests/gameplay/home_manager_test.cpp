@@ -1,5 +1,6 @@
 // The house panel on the real engine: the content builder's HomeManager with its panel, canvases,
 // house camera and the guide arrow; the click sound through the real sound player.
+#include "gameplay/home_manager.h"
 #include "content/gameplay_rig.h"
 #include "content/guide_arrow_demo.h"
 #include "content/jobs_home_pet.h"
@@ -7,9 +8,8 @@
 #include "engine/audio/audio_service.h"
 #include "engine/testing/world.h"
 #include "frontend/sfx_manager.h"
-#include "gameplay/game_manager.h"
 #include "gameplay/dynamic_arrow_path.h"
-#include "gameplay/home_manager.h"
+#include "gameplay/game_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,12 @@ TEST(HomeManager, PanelTable) {
     };
     const Case cases[] = {
         {"OpenPanel", nullptr, &HomeManager::OpenPanel, {true, false, true, false}, 1, false},
-        {"ClosePanel", &HomeManager::OpenPanel, &HomeManager::ClosePanel, {false, false, true, false}, 1, false},
+        {"ClosePanel",
+         &HomeManager::OpenPanel,
+         &HomeManager::ClosePanel,
+         {false, false, true, false},
+         1,
+         false},
         {"ViewHouse", &HomeManager::OpenPanel, &HomeManager::ViewHouse, {true, true, false, true}, 1, false},
         {"GoBack", &HomeManager::ViewHouse, &HomeManager::GoBack, {true, false, true, false}, 1, false},
         {"GoThere", &HomeManager::ViewHouse, &HomeManager::GoThere, {false, false, true, false}, 2, true},

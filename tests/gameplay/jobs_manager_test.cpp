@@ -1,6 +1,7 @@
 // The jobs panel on the real engine: the content builder's JobsManager with its areas, buttons and
 // officer-pack template, the guide arrow, the sound player and the pet; deaths are real NPC deaths
 // (NPC_AI::TakeDamage), the notice's hide a real routine.
+#include "gameplay/jobs_manager.h"
 #include "content/gameplay_rig.h"
 #include "content/guide_arrow_demo.h"
 #include "content/jobs_home_pet.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/button.h"
 #include "frontend/sfx_manager.h"
 #include "gameplay/dynamic_arrow_path.h"
-#include "gameplay/jobs_manager.h"
 #include "gameplay/pet_follower.h"
 #include "npc/npc_ai.h"
 
@@ -147,8 +147,10 @@ TEST(JobsManager, DeathsUnlockThePoliceJobAndSwitchTheArea) {
     const Step steps[] = {{1, 0, false}, {2, 0, false}, {3, 1, true}, {4, 0, true}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.killed);
-        if (s.killed <= 3) officers[static_cast<size_t>(s.killed - 1)]->TakeDamage(1000.0f);
-        else j.Death();
+        if (s.killed <= 3)
+            officers[static_cast<size_t>(s.killed - 1)]->TakeDamage(1000.0f);
+        else
+            j.Death();
         EXPECT_EQ(jobs.currentKilledPoliceman, s.killed);
         EXPECT_EQ(jobs.currentPoliceArea(), s.area);
         EXPECT_EQ(j.PoliceButtonOn(), s.unlocked);

@@ -1,21 +1,21 @@
 // The pet on the real engine: the content builder's pet (agent, animator, leash) and hand anchors
 // on the gameplay rig, whose ground bakes into the navigation mesh; the live model is announced
 // by its own PunchController, and the pet walks by the real agent simulation.
+#include "gameplay/pet_follower.h"
 #include "content/gameplay_rig.h"
 #include "content/jobs_home_pet.h"
 #include "engine/anim/animator.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/render/line_renderer.h"
 #include "engine/testing/world.h"
-#include "gameplay/pet_follower.h"
 #include "player/punch_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using engine::testing::World;
 using engine::Vector3;
+using engine::testing::World;
 
 namespace {
 
@@ -153,7 +153,8 @@ TEST(PetFollower, LeashRunsFromTheHandToAboveThePet) {
     const auto& points = p.pet().stringLine->positions();
     ASSERT_EQ(points.size(), 2u);
     EXPECT_TRUE(engine::math::Approximately(points[0], p.pet().boyHandAnchor->position(), 1e-3f));
-    EXPECT_TRUE(engine::math::Approximately(points[1], p.petObject().transform().position() + Vector3(0, 0.5f, 0), 1e-3f));
+    EXPECT_TRUE(engine::math::Approximately(
+        points[1], p.petObject().transform().position() + Vector3(0, 0.5f, 0), 1e-3f));
 }
 
 TEST(PetFollower, HiddenPetOrMissingAnimatorGetsNoCommands) {

@@ -2,8 +2,8 @@
 // from the content builder and the five seat triggers on both models. The player walks into a
 // prop by a teleport of its body; entries and exits are real trigger reports of the next physics
 // step, and the rides move by real tweens.
-#include "content/gameplay_rig.h"
 #include "content/demo_traffic.h"
+#include "content/gameplay_rig.h"
 #include "content/park_seats.h"
 #include "content/player_weapons.h"
 #include "engine/core/time.h"
@@ -33,8 +33,8 @@
 #include <limits>
 #include <string>
 
-using engine::testing::World;
 using engine::Vector3;
+using engine::testing::World;
 
 namespace {
 
@@ -101,8 +101,9 @@ struct Park {
         return player().GetComponent<T>()->isSitting;
     }
     int SittingCount() {
-        return Sitting<BenchSitInteraction>() + Sitting<ChairSitInteraction>() + Sitting<JhullaPeengInteraction>() +
-               Sitting<JhullaInteraction>() + Sitting<SeesawInteraction>();
+        return Sitting<BenchSitInteraction>() + Sitting<ChairSitInteraction>() +
+               Sitting<JhullaPeengInteraction>() + Sitting<JhullaInteraction>() +
+               Sitting<SeesawInteraction>();
     }
     // Teleports the live player there and runs the physics step that reports it.
     void MoveTo(const Vector3& p) {
@@ -115,10 +116,10 @@ struct Park {
 
 struct KindCase {
     const char* name;
-    std::function<engine::Object&(Park&)> prop;   // the object the field names
-    std::function<Vector3(Park&)> spot;           // where the player touches it
+    std::function<engine::Object&(Park&)> prop;  // the object the field names
+    std::function<Vector3(Park&)> spot;          // where the player touches it
     engine::Ref<engine::Object> GameManager::*field;
-    std::function<bool(Park&)> flag;              // the seated flag of the kind
+    std::function<bool(Park&)> flag;  // the seated flag of the kind
     std::function<SeatBase&(Park&)> seat;
     std::function<engine::Ref<engine::Object>(Park&)> rideCamera;  // empty for a bench or a chair
 };
@@ -138,16 +139,19 @@ std::vector<KindCase> Kinds() {
         {"rotating ride", [](Park& p) -> engine::Object& { return p.seats.jhulla->object(); },
          [](Park& p) { return p.seats.jhulla->transform().position() - Vector3(0, 0.5f, 0); },
          &GameManager::currentJulla, [](Park& p) { return p.Sitting<JhullaPeengInteraction>(); },
-         [](Park& p) -> SeatBase& { return *p.seats.jhulla; }, [](Park& p) { return p.seats.jhulla->swingcamera; }},
+         [](Park& p) -> SeatBase& { return *p.seats.jhulla; },
+         [](Park& p) { return p.seats.jhulla->swingcamera; }},
         // ... and the pendulum swing on JhullaInteraction.
         {"pendulum swing", [](Park& p) -> engine::Object& { return p.seats.swing->object(); },
          [](Park& p) { return p.seats.swing->transform().position(); }, &GameManager::currentSwing,
          [](Park& p) { return p.Sitting<JhullaInteraction>(); },
-         [](Park& p) -> SeatBase& { return *p.seats.swing; }, [](Park& p) { return p.seats.swing->swingcamera; }},
+         [](Park& p) -> SeatBase& { return *p.seats.swing; },
+         [](Park& p) { return p.seats.swing->swingcamera; }},
         {"seesaw", [](Park& p) -> engine::Object& { return p.seats.seesaw->object(); },
          [](Park& p) { return p.seats.seesaw->transform().position() - Vector3(0, 0.6f, 0); },
          &GameManager::seesawjulla, [](Park& p) { return p.Sitting<SeesawInteraction>(); },
-         [](Park& p) -> SeatBase& { return *p.seats.seesaw; }, [](Park& p) { return p.seats.seesaw->swingcamera; }},
+         [](Park& p) -> SeatBase& { return *p.seats.seesaw; },
+         [](Park& p) { return p.seats.seesaw->swingcamera; }},
     };
 }
 
@@ -177,7 +181,9 @@ TEST(Seats, SitStandAndSitAgainOnEveryKind) {
             EXPECT_FALSE(p.player().activeSelf());
             EXPECT_TRUE(seat.maleBenchDummy->activeSelf());
             EXPECT_FALSE(seat.femaleBenchDummy->activeSelf());
-            EXPECT_EQ(seat.maleBenchDummy->GetComponent<engine::Renderer>()->material()->name().rfind("MaleSkin0", 0), 0u);
+            EXPECT_EQ(seat.maleBenchDummy->GetComponent<engine::Renderer>()->material()->name().rfind(
+                          "MaleSkin0", 0),
+                      0u);
             EXPECT_FALSE(gm.objectsToToggle[0]->activeSelf());
             if (rideCam) {
                 EXPECT_TRUE(rideCam->activeSelf());
@@ -237,7 +243,8 @@ TEST(Seats, FemaleDummyWearsTheSavedSkin) {
     EXPECT_FALSE(rig.female->activeSelf());
     EXPECT_TRUE(seats.benches[0]->femaleBenchDummy->activeSelf());
     EXPECT_FALSE(seats.benches[0]->maleBenchDummy->activeSelf());
-    EXPECT_EQ(seats.benches[0]->femaleBenchDummy->GetComponent<engine::Renderer>()->material()->name().rfind("FemaleSkin1", 0),
+    EXPECT_EQ(seats.benches[0]->femaleBenchDummy->GetComponent<engine::Renderer>()->material()->name().rfind(
+                  "FemaleSkin1", 0),
               0u);
 }
 
@@ -331,15 +338,15 @@ TEST(Seats, LeavingClearsOnlyTheFieldOfTheLeftPropAndTheButtonWhenNoneIsLeft) {
     });
     GameManager& gm = *p.gm;
     const Vector3 b = p.seats.benches[0]->transform().position();
-    p.MoveTo(b);                          // the first bench only
+    p.MoveTo(b);  // the first bench only
     ASSERT_TRUE(gm.currentBench == p.seats.benches[0]->object());
-    p.MoveTo(b + Vector3(0, 0, 1.0f));    // inside both benches and the chair: the last entry wins
+    p.MoveTo(b + Vector3(0, 0, 1.0f));  // inside both benches and the chair: the last entry wins
     ASSERT_TRUE(gm.currentBench == second->object());
     ASSERT_TRUE(gm.currentchair == chair->object());
-    p.MoveTo(b + Vector3(0, 0, 3.0f));    // out of the first bench: the field names the second, it stays
+    p.MoveTo(b + Vector3(0, 0, 3.0f));  // out of the first bench: the field names the second, it stays
     EXPECT_TRUE(gm.currentBench == second->object());
     EXPECT_TRUE(p.ButtonShown());
-    p.MoveTo(kAway);                      // out of all
+    p.MoveTo(kAway);  // out of all
     EXPECT_TRUE(gm.currentBench == nullptr);
     EXPECT_TRUE(gm.currentchair == nullptr);
     EXPECT_FALSE(p.ButtonShown());
@@ -365,13 +372,16 @@ TEST(Seats, HudEntriesFiveToSevenStayHiddenAfterStanding) {
     p.Press();
     for (size_t i = 0; i < gm.objectsToToggle.size(); ++i) {
         if (!gm.objectsToToggle[i]) continue;
-        EXPECT_EQ(gm.objectsToToggle[i]->activeSelf(), i < 5 || i > 7) << i << " " << gm.objectsToToggle[i]->name;
+        EXPECT_EQ(gm.objectsToToggle[i]->activeSelf(), i < 5 || i > 7)
+            << i << " " << gm.objectsToToggle[i]->name;
     }
 }
 
 TEST(Seats, JullaDummyStepsSetTheRotatingRidesFlag) {
     engine::Ref<enableJullaDummy> dummy;
-    Park p([&](engine::Scene& s, Park&) { dummy = &MakeProp<enableJullaDummy>(s, "JullaDummy", {40, 0, 40}); });
+    Park p([&](engine::Scene& s, Park&) {
+        dummy = &MakeProp<enableJullaDummy>(s, "JullaDummy", {40, 0, 40});
+    });
     dummy->OnPlayerSit();
     EXPECT_TRUE(p.Sitting<JhullaPeengInteraction>());
     EXPECT_FALSE(p.player().activeSelf());
@@ -431,8 +441,10 @@ TEST(Seats, VehicleEntryForgetsTheTouchedSeats) {
         p.MoveTo(p.seats.benches[0]->transform().position());
         ASSERT_TRUE(gm.currentBench && p.ButtonShown());
         gm.currentSwing = p.seats.swing->object();  // a prop touched before, left set by a lost exit
-        if (c.newTraffic) gm.EnterInNewCar();
-        else gm.EnterCar(0);
+        if (c.newTraffic)
+            gm.EnterInNewCar();
+        else
+            gm.EnterCar(0);
         EXPECT_TRUE(c.newTraffic ? gm.isEnteredInNewTraffic : static_cast<bool>(gm.currentCarKinematic));
         EXPECT_FALSE(gm.AnySeatFieldSet());
         EXPECT_FALSE(p.ButtonShown());
@@ -466,7 +478,7 @@ TEST(Seats, RotatingRideSpinsAtItsSpeedAndStopsWhereItIs) {
     }
     p.w.StepSeconds(0.25f + 1.0f);  // t = 2: one whole turn; the loop restarts seamlessly
     EXPECT_NEAR(std::fabs(TurnAboutZ(start, ride.transform().localRotation())), 0.0f, 1.0f);
-    p.w.StepSeconds(0.5f);           // t = 2.5
+    p.w.StepSeconds(0.5f);  // t = 2.5
     EXPECT_NEAR(TurnAboutZ(start, ride.transform().localRotation()), 90.0f, 1.0f);
     // The local forward axis stays up: the turn is about it alone.
     EXPECT_NEAR(ride.transform().forward().y, 1.0f, 1e-3f);
@@ -578,9 +590,9 @@ TEST(Seats, SwingRestartedWithinTheReturnFollowsOnlyTheNewSwing) {
     p.w.StepSeconds(0.6f);  // mid-swing, near 0 degrees
     p.Press();              // stand: the 0.5 s return starts
     p.w.StepSeconds(0.1f);
-    p.w.StepFrames(3);      // the fresh entry
+    p.w.StepFrames(3);  // the fresh entry
     ASSERT_TRUE(p.gm->currentSwing);
-    p.Press();              // sit again within the return
+    p.Press();  // sit again within the return
     ASSERT_TRUE(swing.swinging());
     // The swing starts at +50 and heads to -50; a return still running would drag it back to 0.
     p.w.StepSeconds(0.3f);
@@ -617,9 +629,9 @@ TEST(Seats, RideWithoutAValidLoopSeatsButDoesNotMove) {
         int ride;  // 0 rotating ride (rotationSpeed), 1 swing, 2 seesaw (duration)
         float value;
     };
-    const Case cases[] = {{"spin 0", 0, 0.0f},     {"spin negative", 0, -90.0f}, {"spin NaN", 0, nan},
-                          {"swing 0", 1, 0.0f},    {"swing negative", 1, -1.0f}, {"swing infinite", 1, inf},
-                          {"seesaw 0", 2, 0.0f},   {"seesaw NaN", 2, nan}};
+    const Case cases[] = {{"spin 0", 0, 0.0f},   {"spin negative", 0, -90.0f}, {"spin NaN", 0, nan},
+                          {"swing 0", 1, 0.0f},  {"swing negative", 1, -1.0f}, {"swing infinite", 1, inf},
+                          {"seesaw 0", 2, 0.0f}, {"seesaw NaN", 2, nan}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Park p;

@@ -1,13 +1,13 @@
 // The ride camera on the real engine: a target that turns and moves, the camera easing after it
 // in its LateUpdate.
+#include "gameplay/swing_camera_follow.h"
 #include "engine/core/time.h"
 #include "engine/testing/world.h"
-#include "gameplay/swing_camera_follow.h"
 
 #include <gtest/gtest.h>
 
-using engine::testing::World;
 using engine::Vector3;
+using engine::testing::World;
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST(SwingCameraFollow, KeepsTheDirectionOfTheFirstFrameWhateverTheTargetTurns) 
     f.target->transform().SetPosition({8, 2, 5});
     f.w.StepSeconds(2.0f);
     const Vector3 pos = f.camera().position();
-    EXPECT_TRUE(engine::math::Approximately(pos, Vector3(8 - 4, 2 + 2, 5), 0.01f)) << pos.x << " " << pos.y << " " << pos.z;
+    EXPECT_TRUE(engine::math::Approximately(pos, Vector3(8 - 4, 2 + 2, 5), 0.01f))
+        << pos.x << " " << pos.y << " " << pos.z;
     // It looks at the seat, level (no roll).
     const Vector3 look = engine::math::Normalized(Vector3(8, 2, 5) - pos);
     EXPECT_GT(engine::math::Dot(f.camera().forward(), look), 0.999f);
@@ -53,7 +54,8 @@ TEST(SwingCameraFollow, OffsetsAlongTheTargetsRightUpAndTheFixedDirection) {
     Follow f(engine::math::Identity(), {1.0f, 0.5f, -1.0f});  // facing north: backward is south
     f.w.StepSeconds(2.0f);
     // desired = target + back * 4 + up * 2 + right * 1 + up * 0.5 + back * -1
-    const Vector3 expected = Vector3(5, 1, 5) + Vector3(0, 0, -1) * 3.0f + Vector3(0, 2.5f, 0) + Vector3(1, 0, 0);
+    const Vector3 expected =
+        Vector3(5, 1, 5) + Vector3(0, 0, -1) * 3.0f + Vector3(0, 2.5f, 0) + Vector3(1, 0, 0);
     EXPECT_TRUE(engine::math::Approximately(f.camera().position(), expected, 0.01f));
 }
 
