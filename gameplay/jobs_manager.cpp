@@ -57,7 +57,7 @@ void JobsManager::DoJob(int index) {
         if (SFX_Manager* sfx = SFX_Manager::Instance.get()) sfx->PlaySingleSound(sfx->errorSound, 1.0f);
         return;
     }
-    currentJobIndex_ = index;
+    currentJobIndex = index;
     switch (index) {
         case 0:
             StartPoliceJob();
@@ -79,16 +79,16 @@ void JobsManager::DoJob(int index) {
 void JobsManager::StartPoliceJob() {
     SetPoliceButtonInteractable(false);
     currentKilledPoliceman = 0;
-    const auto area = static_cast<size_t>(currentPoliceArea_);
+    const auto area = static_cast<size_t>(currentPoliceArea);
     engine::Transform* fight = area < policeFightArea.size() ? policeFightArea[area].get() : nullptr;
     if (fight)
         LeadArrowTo(fight);
     else
-        engine::LogWarning("JobsManager: police fight area {} is missing, no arrow", currentPoliceArea_);
+        engine::LogWarning("JobsManager: police fight area {} is missing, no arrow", currentPoliceArea);
     engine::Transform* spawn =
         area < policePackSpawnPoint.size() ? policePackSpawnPoint[area].get() : nullptr;
     if (!spawn) {
-        engine::LogWarning("JobsManager: police spawn point {} is missing, no officers", currentPoliceArea_);
+        engine::LogWarning("JobsManager: police spawn point {} is missing, no officers", currentPoliceArea);
         return;
     }
     if (!policerOfficerPack) {
@@ -101,7 +101,7 @@ void JobsManager::StartPoliceJob() {
 void JobsManager::NPC_AI_OnNpcDie(engine::Transform&, bool) {
     if (currentKilledPoliceman < std::numeric_limits<int>::max()) ++currentKilledPoliceman;
     if (currentKilledPoliceman < totalPolicemanInArea) return;
-    currentPoliceArea_ = currentPoliceArea_ == 0 ? 1 : 0;
+    currentPoliceArea = currentPoliceArea == 0 ? 1 : 0;
     SetPoliceButtonInteractable(true);
 }
 

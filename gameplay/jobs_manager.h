@@ -37,8 +37,9 @@ public:
     void DoJob(int index);
     void PlayMoreGameToUnlock();
 
-    int currentPoliceArea() const { return currentPoliceArea_; }
-    int currentJobIndex() const { return currentJobIndex_; }
+    // Read access for tests and debug views.
+    int policeArea() const { return currentPoliceArea; }
+    int lastJob() const { return currentJobIndex; }
 
     static void Methods(engine::MethodTable& m);
 
@@ -52,7 +53,7 @@ private:
     void SetPoliceButtonInteractable(bool value);
     engine::Routine HidePlayMoreLater();
 
-    int currentPoliceArea_ = 0;
-    int currentJobIndex_ = -1;
+    int currentPoliceArea = 0;  // which fight area comes next: 0 or 1
+    int currentJobIndex = -1;   // the job last chosen; -1 none yet
     bool subscribed_ = false;
 };

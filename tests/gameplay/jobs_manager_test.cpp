@@ -93,7 +93,7 @@ TEST(JobsManager, DoJobTable) {
         ASSERT_TRUE(jobs.jobsPanel->activeSelf());
         jobs.DoJob(c.index);
         EXPECT_EQ(jobs.jobsPanel->activeSelf(), c.panelOpen);
-        EXPECT_EQ(jobs.currentJobIndex(), c.jobIndex);
+        EXPECT_EQ(jobs.lastJob(), c.jobIndex);
         if (*c.target) {
             ASSERT_TRUE(j.arrow->target);
             EXPECT_EQ(j.arrow->target->name(), c.target);
@@ -152,7 +152,7 @@ TEST(JobsManager, DeathsUnlockThePoliceJobAndSwitchTheArea) {
         else
             j.Death();
         EXPECT_EQ(jobs.currentKilledPoliceman, s.killed);
-        EXPECT_EQ(jobs.currentPoliceArea(), s.area);
+        EXPECT_EQ(jobs.policeArea(), s.area);
         EXPECT_EQ(j.PoliceButtonOn(), s.unlocked);
     }
     // The next police job goes to the area the parity left and counts afresh.
@@ -167,10 +167,10 @@ TEST(JobsManager, DeathsBeforeThePoliceJobCanSwitchTheAreaAndTheJobKeepsIt) {
     Jobs j;
     JobsManager& jobs = j.jobs();
     for (int i = 0; i < 3; ++i) j.Death();
-    EXPECT_EQ(jobs.currentPoliceArea(), 1);
+    EXPECT_EQ(jobs.policeArea(), 1);
     jobs.DoJob(0);
     EXPECT_EQ(jobs.currentKilledPoliceman, 0);
-    EXPECT_EQ(jobs.currentPoliceArea(), 1);
+    EXPECT_EQ(jobs.policeArea(), 1);
     EXPECT_EQ(j.arrow->target->name(), "policeFightArea_1");
     ASSERT_EQ(j.Packs().size(), 1u);
     EXPECT_TRUE(engine::math::Approximately(j.Packs()[0]->transform().position(),
@@ -186,7 +186,7 @@ TEST(JobsManager, MissingAreaSpawnPointOrButtonIsSkippedAndDeathsStillCount) {
     });
     JobsManager& jobs = j.jobs();
     for (int i = 0; i < 3; ++i) j.Death();  // the area switches to 1, which is missing
-    ASSERT_EQ(jobs.currentPoliceArea(), 1);
+    ASSERT_EQ(jobs.policeArea(), 1);
     jobs.DoJob(0);
     EXPECT_TRUE(j.w.log().Contains("police fight area 1 is missing"));
     EXPECT_TRUE(j.w.log().Contains("police spawn point 1 is missing"));
