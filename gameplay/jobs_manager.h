@@ -1,9 +1,8 @@
-// JobsManager: the jobs panel. Job 0 is a police fight (the guide arrow leads to one of two fight
-// areas, a group of officers is spawned there, and the job's button stays disabled until enough
-// NPCs have died), job 1 the taxi job (the arrow leads to the car area), job 2 the pet walk.
-// Listens to NPC_AI::OnNpcDie (subscribed on the first frame, removed when destroyed) and counts
-// every death. Routine: the 3 s "play more" notice. Bound buttons: OpenJobs, CloseJobs, DoJob (int),
-// PlayMoreGameToUnlock.
+// JobsManager: the jobs panel: a police fight (the guide arrow leads to one of two fight areas, a
+// group of officers is spawned there, the job's button stays disabled until enough NPCs have
+// died), the taxi job (the arrow leads to the car area) and the pet walk. Listens to
+// NPC_AI::OnNpcDie (first frame until destroyed) and counts every death. Routine: the 3 s "play
+// more" notice. Bound buttons: OpenJobs, CloseJobs, DoJob (int), PlayMoreGameToUnlock.
 #pragma once
 
 #include "engine/core/behaviour.h"

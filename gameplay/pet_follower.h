@@ -1,8 +1,7 @@
 // PetFollower: the pet companion, reached through PetFollower::instance (set on creation, never
-// cleared). Its navigation agent walks the pet after the live player model (the one of the
-// announced gender) while it is farther than `followDistance`, the pet turns toward the player and
-// a two-point leash runs from the player's hand to the pet. ActivatePet puts the pet 1.5 m behind
-// the player and shows it with its leash; DeactivatePet hides both (vehicle entries call it).
+// cleared). Its agent walks the pet after the live model of the announced gender while farther
+// than `followDistance`, turning it toward the player, with a leash from the player's hand to it.
+// ActivatePet shows it 1.5 m behind the player, DeactivatePet hides it (vehicle entries call it).
 // Listens to PunchController::OnPlayerEnable (from the first frame until destroyed).
 #pragma once
 
