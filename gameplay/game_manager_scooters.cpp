@@ -16,6 +16,7 @@
 #include "packages/motorbike/motorbike_camera.h"
 #include "packages/motorbike/motorbike_controller.h"
 #include "packages/third_person/third_person_camera.h"
+#include "vehicles/scooty_controller.h"
 #include "vehicles/scooty_skin_controller.h"
 
 using engine::LogInfo;
@@ -58,8 +59,7 @@ void SetKinematic(engine::Object& scooter, bool value) {
 }
 
 void SetScootyControllerEnabled(engine::Object& scooter, bool value) {
-    (void)scooter;
-    (void)value;
+    if (auto* controller = scooter.GetComponent<ScootyController>()) controller->SetEnabled(value);
 }
 
 // Everything a ride needs, checked before anything changes: the motorbike controller on the root,
