@@ -19,7 +19,10 @@
 #include "vehicles/smooth_car_camera.h"
 #include "vehicles/smooth_scooty_camera.h"
 
+#include <fmt/format.h>
+
 #include <string>
+#include <string_view>
 
 namespace content {
 
@@ -32,11 +35,14 @@ constexpr int kUiLayer = 5;
 constexpr int kSkins = 3;  // the phone panel's skin buttons; the skin controller holds three textures
 
 // Where the spots and scooters stand, from the player's start at the south-west corner of block 5
-// (+X east, +Z north): all on the block's sidewalk, east of the walk north from the start.
-const Vector3 kPhoneCarSpot{9.0f, 0.0f, -1.5f};     // facing east along the south sidewalk
-const Vector3 kPhoneScootySpot{3.0f, 0.0f, -1.5f};  // facing east
-const Vector3 kFirstScooty{3.0f, 0.0f, 3.0f};       // facing north
-const Vector3 kSecondScooty{3.0f, 0.0f, 8.0f};      // facing north
+// (+X east, +Z north). The block's south-west quarter holds no building: the phone spots lie on
+// its south sidewalk facing east, the first world scooter north of the start facing north, clear
+// of the walk north from the start; the second stands by the south face of the north-west
+// building, where the orbit rig that watches it has a wall to keep its camera from.
+const Vector3 kPhoneCarSpot{16.0f, 0.0f, -1.0f};
+const Vector3 kPhoneScootySpot{3.0f, 0.0f, -2.0f};
+const Vector3 kFirstScooty{3.0f, 0.0f, 3.0f};
+const Vector3 kSecondScooty{13.0f, 0.0f, 25.0f};
 
 engine::Quaternion Heading(float degrees) { return math::Euler(0.0f, degrees, 0.0f); }
 
@@ -189,21 +195,22 @@ WorldScooters AddWorldScooters(engine::Scene& scene, GameManager& gm, const engi
     out.scooters.emplace_back(BuildScooty(scene, o));
     o.name = "WorldScooty2";
     o.position = spawn + kSecondScooty;
+    o.heading = 90.0f;
     o.isFirstScooty = false;
     out.scooters.emplace_back(BuildScooty(scene, o));
 
-    // The two-wheeler family's orbit rig looks at the first scooter; buildings and the ground
-    // pull its camera in.
+    // The two-wheeler family's orbit rig looks at the second scooter; buildings pull its camera in.
     engine::Object& rig = scene.CreateObject("OrbitCameraRig");
     engine::Object& cam = engine::CreateObject("OrbitCamera", &rig.transform());
     cam.AddComponent<engine::Camera>();
     cam.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
     auto& orbit = rig.AddComponent<pelvark::CameraController>();
-    orbit.target = out.scooters.front()->transform().Find("CameraAnchor");
+    orbit.target = out.scooters.back()->transform().Find("CameraAnchor");
     orbit.sensitivity = 2.0f;
     orbit.camOffset = {0.0f, 0.0f, -6.0f};
     orbit.collidesWith = engine::LayerMask::Of(0);
     out.orbitRig = rig;
+    if (auto* probe = engine::FindObjectOfType<RidingCameraProbe>()) probe->orbit = orbit;
     return out;
 }
 
@@ -215,43 +222,58 @@ void RidingCameraProbe::Start() { InvokeRepeating("Probe", interval, interval); 
 
 namespace {
 
-// The vehicle a camera object follows when it is active and close to it, else nullptr.
-engine::Object* Followed(const engine::Ref<engine::Object>& camera, engine::Transform* followed, float range,
-                         float& distance) {
-    if (!camera || !camera->activeInHierarchy() || !followed) return nullptr;
-    distance = math::Distance(camera->transform().position(), followed->position());
-    if (distance > range) return nullptr;
-    engine::Transform* vehicle = followed;
-    // An anchor is reported as the scooter it belongs to.
-    if (followed->name() == "CameraAnchor" && followed->parent()) vehicle = followed->parent();
-    return &vehicle->object();
+// An anchor is reported as the scooter it belongs to.
+engine::Object* VehicleOf(engine::Transform* followed) {
+    if (!followed) return nullptr;
+    if (followed->name() == "CameraAnchor" && followed->parent()) return &followed->parent()->object();
+    return &followed->object();
 }
 
 }  // namespace
 
+void RidingCameraProbe::Track(Ride& ride, const char* follows, const engine::Ref<engine::Object>& cameraObject,
+                              engine::Transform* followed, const std::string& extra) {
+    const std::string_view text(follows);
+    const std::string_view camera = text.substr(0, text.find(' '));
+    const bool shown = cameraObject && cameraObject->activeInHierarchy();
+    engine::Object* vehicle = shown ? VehicleOf(followed) : nullptr;
+    if (ride.vehicle && !(ride.vehicle == vehicle)) {
+        const float moved = math::Distance(ride.vehicle->transform().position(), ride.start);
+        if (moved < 1.0f) engine::LogInfo("{} ride {} ended: {} stood still", camera, ride.count, ride.vehicle->name);
+        else engine::LogInfo("{} ride {} ended: {} moved {:.0f} m", camera, ride.count, ride.vehicle->name, moved);
+        ride.vehicle.reset();
+    }
+    if (!vehicle || ride.vehicle) return;
+    const float d = math::Distance(cameraObject->transform().position(), followed->position());
+    if (d > range) return;
+    ride.vehicle = vehicle;
+    ride.start = vehicle->transform().position();
+    ++ride.count;
+    engine::LogInfo("{} {} (ride {}, {:.1f} m{})", follows, vehicle->name, ride.count, d, extra);
+}
+
 void RidingCameraProbe::Probe() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
-    float d = 0.0f;
-    auto* car = gm->carcamera ? gm->carcamera->GetComponent<SmoothCarCamera>() : nullptr;
-    engine::Object* carNow = Followed(gm->carcamera, car ? car->followed() : nullptr, range, d);
-    if (carNow && !(carLogged == carNow)) engine::LogInfo("carcamera follows {} ({:.1f} m)", carNow->name, d);
-    if (!gm->carcamera || !gm->carcamera->activeInHierarchy()) carLogged.reset();
-    else if (carNow) carLogged = carNow;
+    auto* carCam = gm->carcamera ? gm->carcamera->GetComponent<SmoothCarCamera>() : nullptr;
+    Track(car, gm->isDrivingPhoneCar ? "carcamera follows phone car" : "carcamera follows", gm->carcamera,
+          carCam ? carCam->followed() : nullptr, "");
 
     auto* follow = gm->scootyCamera ? gm->scootyCamera->GetComponent<motorbike::MotorbikeCamera>() : nullptr;
-    engine::Object* scootyNow = Followed(gm->scootyCamera, follow ? follow->target.get() : nullptr, range, d);
-    if (scootyNow && !(scootyLogged == scootyNow)) {
-        // The smooth chase camera rides along: report it with the follow camera.
-        SmoothScootyCamera* smooth = chase.get();
-        const float chaseDistance =
-            smooth && smooth->target ? math::Distance(smooth->transform().position(), smooth->target->position())
-                                     : -1.0f;
-        engine::LogInfo("scootyCamera follows {} ({:.1f} m; SmoothScootyCamera {:.1f} m)", scootyNow->name, d,
-                        chaseDistance);
+    std::string extra;
+    // The smooth chase camera rides along: reported with the follow camera.
+    if (SmoothScootyCamera* smooth = chase.get(); smooth && smooth->target) {
+        extra = fmt::format(", SmoothScootyCamera {:.1f} m",
+                            math::Distance(smooth->transform().position(), smooth->target->position()));
     }
-    if (!gm->scootyCamera || !gm->scootyCamera->activeInHierarchy()) scootyLogged.reset();
-    else if (scootyNow) scootyLogged = scootyNow;
+    Track(scooty, "scootyCamera follows", gm->scootyCamera, follow ? follow->target.get() : nullptr, extra);
+
+    engine::Transform* orbitCam = orbit ? orbit->camera() : nullptr;
+    if (!orbitCam || !orbit->isActiveAndEnabled()) return;
+    const float held = math::Distance(orbitCam->position(), orbit->transform().position());
+    const bool pulledIn = held < math::Magnitude(orbit->camOffset) - 0.5f;
+    if (pulledIn && !pulledInLogged) engine::LogInfo("OrbitCameraRig pulls its camera in to {:.1f} m", held);
+    pulledInLogged = pulledIn;
 }
 
 }  // namespace content

@@ -30,6 +30,9 @@
 
 class GameManager;
 class SmoothScootyCamera;
+namespace pelvark {
+class CameraController;
+}
 
 namespace content {
 
@@ -60,13 +63,18 @@ struct WorldScooters {
 // first.
 WorldScooters AddWorldScooters(engine::Scene& scene, GameManager& gm, const engine::Vector3& spawn);
 
-// Logs "<camera> follows <vehicle> (<d> m)" once each time a riding camera is active and within
-// `range` m of the vehicle it follows, so the demo script can check the cameras.
+// The demo's view of the riding cameras, every `interval` s. Each time a riding camera is shown
+// and comes within `range` m of the vehicle it follows it logs "<camera> follows <vehicle> (ride
+// <n>, <d> m...)", counting that camera's rides ("follows phone car" for a summoned car; the
+// scooter camera adds the smooth chase camera's distance); when it is hidden again, "<camera> ride <n> ended:
+// <vehicle> moved <m> m" (or "... stood still" under 1 m). "OrbitCameraRig pulls its camera in to
+// <d> m" comes once each time the orbit rig holds its camera closer than its offset.
 class RidingCameraProbe : public engine::Behaviour {
 public:
     float interval = 0.5f;  // s between looks
     float range = 10.0f;    // m
     engine::Ref<SmoothScootyCamera> chase;  // reported with the motorbike follow camera
+    engine::Ref<pelvark::CameraController> orbit;
 
     void Probe();
     static void Methods(engine::MethodTable& m);
@@ -75,7 +83,17 @@ protected:
     void Start() override;
 
 private:
-    engine::Ref<engine::Object> carLogged, scootyLogged;  // the vehicle last reported per camera
+    struct Ride {
+        engine::Ref<engine::Object> vehicle;  // reported and not yet ended
+        engine::Vector3 start{0.0f};
+        int count = 0;
+    };
+    // `follows` is "<camera> follows" with an optional note on the vehicle ("phone car").
+    void Track(Ride& ride, const char* follows, const engine::Ref<engine::Object>& cameraObject,
+               engine::Transform* followed, const std::string& extra);
+
+    Ride car, scooty;
+    bool pulledInLogged = false;
 };
 
 }  // namespace content
