@@ -1,7 +1,7 @@
 // The scooters and the phone of the gameplay scene: the scooter HUD and cameras, the phone button
 // and panel, the summon spots and the phone scooter (AddScooterAndPhoneRig, part of the gameplay
-// rig), the world scooters of block 5 with the two-wheeler family's orbit rig on the first one
-// (AddWorldScooters), and RidingCameraProbe, which logs when a riding camera is on its vehicle.
+// rig), the world scooters of block 5 with the two-wheeler family's orbit rig on the second one
+// (AddWorldScooters), and RidingCameraProbe, which logs what the riding cameras follow.
 //
 // A scooter built here (BuildScooty) has the child layout the gameplay controller relies on:
 //   0 "Body"            0 "FemaleRider", 1 "MaleRider" (its child 2 "Backpack" hides on a mount),
@@ -59,8 +59,8 @@ struct WorldScooters {
     engine::Ref<engine::Object> orbitRig;
 };
 
-// The world scooters on the sidewalk of block 5 by the player's start, and the orbit rig on the
-// first.
+// The world scooters of block 5 (the first north of the player's start, the second by the south
+// face of the north-west building) and the orbit rig on the second, reported by the probe.
 WorldScooters AddWorldScooters(engine::Scene& scene, GameManager& gm, const engine::Vector3& spawn);
 
 // The demo's view of the riding cameras, every `interval` s. Each time a riding camera is shown
