@@ -262,7 +262,8 @@ void RidingCameraProbe::Probe() {
     auto* follow = gm->scootyCamera ? gm->scootyCamera->GetComponent<motorbike::MotorbikeCamera>() : nullptr;
     std::string extra;
     // The smooth chase camera rides along: reported with the follow camera.
-    if (SmoothScootyCamera* smooth = chase.get(); smooth && smooth->target) {
+    SmoothScootyCamera* smooth = chase.get();
+    if (smooth && smooth->target && !scooty.vehicle && gm->scootyCamera && gm->scootyCamera->activeInHierarchy()) {
         extra = fmt::format(", SmoothScootyCamera {:.1f} m",
                             math::Distance(smooth->transform().position(), smooth->target->position()));
     }
