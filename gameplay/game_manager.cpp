@@ -56,6 +56,7 @@ void GameManager::Methods(engine::MethodTable& m) {
     m.add("hidetrfficcar", &GameManager::hidetrfficcar);
     m.add("setAllDriveCarsFalse", &GameManager::setAllDriveCarsFalse);
     m.add("_E_buttonClicked", &GameManager::_E_buttonClicked);
+    ScooterMethods(m);
 }
 
 void GameManager::Awake() { instance = this; }

@@ -104,7 +104,7 @@ TEST(ParkSeatsScene, BothModelsCarryTheSeatTriggersAndTheHudIsListed) {
         EXPECT_TRUE(model->GetComponent<SeesawInteraction>());
     }
     ASSERT_GE(gm.objectsToToggle.size(), 8u);
-    for (size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 7u}) EXPECT_TRUE(gm.objectsToToggle[i]) << i;
+    for (size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u}) EXPECT_TRUE(gm.objectsToToggle[i]) << i;
     for (const auto& entry : gm.objectsToToggle) {
         EXPECT_FALSE(entry && entry == gm.ebutton);
         EXPECT_FALSE(entry && entry == gm.cursor);
