@@ -6,6 +6,7 @@
 #include "content/gameplay_rig.h"
 #include "content/park_seats.h"
 #include "content/player_weapons.h"
+#include "content/scooters_phone.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/prefs/player_prefs.h"
@@ -393,59 +394,84 @@ TEST(Seats, JullaDummyStepsSetTheRotatingRidesFlag) {
 
 // ---- vehicles and seats ----
 
-TEST(Seats, NoCarEntryWhileSeatedAndTheCarButtonHidesAtTheSit) {
-    Park p;
+namespace {
+
+// The car roads' parts, a world scooter and the rig's phone parts beside the park's props.
+void AddVehicles(engine::Scene& s, Park& park) {
+    GameManager& gm = *park.gm;
+    auto ui = content::AddCarHud(s, gm);
+    content::TrafficCarOptions o;
+    o.name = "TrafficCar0";
+    o.position = {30, 0, 30};
+    o.parked = true;
+    gm.cars = {content::BuildTrafficCar(s, o).object()};
+    gm.driveCarList = {content::BuildDrivableCar(s, "DriveCar0", {40, 0, 40}, ui)};
+    auto vehicle = content::BuildNewTrafficVehicle(s, {-30, 0, 30}, 0.0f, {-30, 0, 40}, 0.0f,
+                                                   engine::Material::Create("Paint"));
+    gm.currentTrafficCar = vehicle.vehicle->transform();
+    gm.positionToSpawn = vehicle.spawn;
+    gm.newTrafficDriveCar = content::NewTrafficDriveCarPrefab(ui);
+    content::ScootyOptions so;
+    so.name = "WorldScooty1";
+    so.position = {-30, 0, -30};
+    engine::Object& scooter = content::BuildScooty(s, so);
+    gm.scooty = scooter.transform().Find("ScootyTrigger")->object();
+}
+
+}  // namespace
+
+TEST(Seats, NoVehicleEntryWhileSeatedAndTheCarAndScooterButtonsHideAtTheSit) {
+    Park p(AddVehicles);
     GameManager& gm = *p.gm;
-    engine::Object& car = p.w.Create("AnyCar");
-    gm.cars = {car};
     p.MoveTo(p.seats.benches[0]->transform().position());
     gm.carEnterbutton->SetActive(true);
+    gm.enterScootyButton->SetActive(true);
     gm.carselected = 0;
     p.Press();
     ASSERT_TRUE(gm.IsSeated());
     EXPECT_FALSE(gm.carEnterbutton->activeSelf());
+    EXPECT_FALSE(gm.enterScootyButton->activeSelf());
+    gm.isNewTrafficCar = false;
     gm.EnterPlayerInCar();
     gm.EnterCar(0);
     gm.isNewTrafficCar = true;
     gm.EnterPlayerInCar();
     gm.EnterInNewCar();
-    EXPECT_EQ(p.w.log().Count("ignored: the player is seated"), 4);
-    EXPECT_FALSE(gm.currentCarr);
-    EXPECT_FALSE(gm.isEnteredInNewTraffic);
+    gm.EnterPlayerInScooty();
+    gm._selectCarPhone(0);
+    gm._selectScootyPhone(0);
+    p.w.StepSeconds(1.5f);
+    EXPECT_EQ(p.w.log().Count("ignored: the player is seated"), 7);
+    EXPECT_FALSE(gm.VehicleBusy());
     EXPECT_TRUE(p.seats.benches[0]->maleBenchDummy->activeSelf());
+    EXPECT_FALSE(p.player().activeSelf());
+    // Standing up, the roads are open again.
+    p.Press();
+    gm.EnterCar(0);
+    EXPECT_TRUE(gm.VehicleBusy());
 }
 
 TEST(Seats, VehicleEntryForgetsTheTouchedSeats) {
     struct Case {
         const char* name;
-        bool newTraffic;
+        std::function<void(GameManager&)> enter;
     };
-    for (const Case c : {Case{"traffic car", false}, Case{"spawned car", true}}) {
+    const Case cases[] = {
+        {"traffic car", [](GameManager& gm) { gm.EnterCar(0); }},
+        {"spawned car", [](GameManager& gm) { gm.EnterInNewCar(); }},
+        {"world scooter", [](GameManager& gm) { gm.EnterPlayerInScooty(); }},
+        {"phone car", [](GameManager& gm) { gm._selectCarPhone(0); }},
+        {"phone scooter", [](GameManager& gm) { gm._selectScootyPhone(0); }},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Park p([](engine::Scene& s, Park& park) {
-            GameManager& gm = *park.gm;
-            auto ui = content::AddCarHud(s, gm);
-            content::TrafficCarOptions o;
-            o.name = "TrafficCar0";
-            o.position = {30, 0, 30};
-            o.parked = true;
-            gm.cars = {content::BuildTrafficCar(s, o).object()};
-            gm.driveCarList = {content::BuildDrivableCar(s, "DriveCar0", {40, 0, 40}, ui)};
-            auto vehicle = content::BuildNewTrafficVehicle(s, {-30, 0, 30}, 0.0f, {-30, 0, 40}, 0.0f,
-                                                           engine::Material::Create("Paint"));
-            gm.currentTrafficCar = vehicle.vehicle->transform();
-            gm.positionToSpawn = vehicle.spawn;
-            gm.newTrafficDriveCar = content::NewTrafficDriveCarPrefab(ui);
-        });
+        Park p(AddVehicles);
         GameManager& gm = *p.gm;
         p.MoveTo(p.seats.benches[0]->transform().position());
         ASSERT_TRUE(gm.currentBench && p.ButtonShown());
         gm.currentSwing = p.seats.swing->object();  // a prop touched before, left set by a lost exit
-        if (c.newTraffic)
-            gm.EnterInNewCar();
-        else
-            gm.EnterCar(0);
-        EXPECT_TRUE(c.newTraffic ? gm.isEnteredInNewTraffic : static_cast<bool>(gm.currentCarKinematic));
+        c.enter(gm);
+        EXPECT_TRUE(gm.VehicleBusy());
         EXPECT_FALSE(gm.AnySeatFieldSet());
         EXPECT_FALSE(p.ButtonShown());
     }
