@@ -58,7 +58,7 @@ struct Fixture {
     MainThreadDispatcher* dispatcher = nullptr;
     Fixture() {
         Access::SpawnMonitors(false);
-        w.Build([&](engine::Scene& s) { dispatcher = content::AddWatchdogDemo(s).dispatcher; });
+        w.Build([&](engine::Scene& s) { dispatcher = content::AddWatchdogRoot(s); });
         w.StepFrames(1);
     }
     // The main thread runs no frame for `seconds`; a monitor wakes every whole second.
@@ -211,7 +211,7 @@ struct ThreadFixture {
     World w;
     MainThreadDispatcher* dispatcher = nullptr;
     ThreadFixture() {
-        w.Build([&](engine::Scene& s) { dispatcher = content::AddWatchdogDemo(s).dispatcher; });
+        w.Build([&](engine::Scene& s) { dispatcher = content::AddWatchdogRoot(s); });
         w.StepFrames(1);
     }
 };
@@ -247,7 +247,7 @@ TEST(MainThreadDispatcherThread, AfterADestructionANewWatchdogNeverDetects) {
     ASSERT_EQ(Access::LiveMonitors(), 0);
 
     f.w.AdvanceRealtime(1.0);
-    f.w.Build([&](engine::Scene& s) { f.dispatcher = content::AddWatchdogDemo(s).dispatcher; });
+    f.w.Build([&](engine::Scene& s) { f.dispatcher = content::AddWatchdogRoot(s); });
     EXPECT_DOUBLE_EQ(Access::Stamp(), 1.0) << "a new watchdog stamps on creation";
     f.w.StepFrames(1);
     EXPECT_EQ(f.w.log().Count("ANRMonitorThread started"), 2);
