@@ -61,6 +61,13 @@ float BlendAngle(float a, float b, float t) { return a + Wrap(b - a) * engine::m
 
 float AngleDiff(float a, float b) { return Wrap(b - a); }
 
+float NextFrontSpin(float spin, float rpm, float dt) {
+    const float next = spin + rpm * 6.0f * dt;  // rpm x 6 = degrees per second
+    if (next >= 360.0f) return 0.0f;
+    if (next < 0.0f) return 360.0f;
+    return next;
+}
+
 // ---- life cycle ----
 
 void BicycleVehicle::Awake() {
@@ -187,10 +194,7 @@ void BicycleVehicle::UpdateWheels() {
 void BicycleVehicle::GetWheelSpin() {
     engine::WheelCollider* front = frontWheel.get();
     if (!front) return;
-    frontSpin_ += front->rpm() * 6.0f * engine::Time::fixedDeltaTime();
-    // A reset at the ends, not a wrap.
-    if (frontSpin_ >= 360.0f) frontSpin_ = 0.0f;
-    else if (frontSpin_ < 0.0f) frontSpin_ = 360.0f;
+    frontSpin_ = NextFrontSpin(frontSpin_, front->rpm(), engine::Time::fixedDeltaTime());
 }
 
 void BicycleVehicle::UpdateFrontWheel() {
