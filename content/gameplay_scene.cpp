@@ -6,6 +6,7 @@
 #include "content/demo_scooter.h"
 #include "content/demo_traffic.h"
 #include "content/demo_turret.h"
+#include "content/demo_two_wheelers.h"
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
 #include "content/guide_arrow_demo.h"
@@ -49,6 +50,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     BuildDemoCar(scene);
     // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
     BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
+    // A pedal two-wheeler and a test-mode scooter on the outer ring road (no world scooters).
+    AddDemoTwoWheelers(scene, cityOptions);
 
     scene.CreateObject("TrafficSimulation").AddComponent<trafficsim::TrafficSimulation>();
     scene.CreateObject("TrafficSimAdapter").AddComponent<TrafficSimAdapter>();
