@@ -22,6 +22,9 @@ constexpr float kReductorSpeed = 30.0f;     // m/s at which steerReductorAmmount
 constexpr float kSubstepThreshold = 5.0f;   // m/s
 constexpr int kSubstepsBelow = 12;
 constexpr int kSubstepsAbove = 15;
+// Degrees of roll below which the imposed lean already stands: the rotation is not written again,
+// since every write teleports the body and re-places its colliders in the physics world.
+constexpr float kRollTolerance = 1e-4f;
 
 // Slip divided by the curve's extremum slip; an extremum of 0 gives 0, not inf or NaN.
 float Ratio(float slip, float extremumSlip) {
@@ -175,6 +178,7 @@ void BicycleVehicle::LeanOnTurnLocal() {
             rb->SetCenterOfMass({com.x, COG.y, com.z});
         }
     }
+    if (std::fabs(AngleDiff(e.z, currentLeanAngle_)) < kRollTolerance) return;
     t.SetLocalRotation(engine::math::Euler(e.x, e.y, currentLeanAngle_));
 }
 
