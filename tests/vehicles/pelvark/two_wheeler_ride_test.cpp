@@ -57,12 +57,18 @@ struct Ride {
         controls->startEngine();
     }
 
+    // Lifts a finger before putting one down: the last pedal event wins, so a release after a
+    // press would undo it.
     void Press(bool wantLeft, bool wantRight, bool wantGas, bool wantBrake) {
         ScootyUIManager& m = *pedals;
-        if (wantLeft != left) wantLeft ? m.LeftPressed() : m.LeftReleased();
-        if (wantRight != right) wantRight ? m.RightPressed() : m.RightReleased();
-        if (wantGas != gas) wantGas ? m.GasPressed() : m.GasReleased();
-        if (wantBrake != brake) wantBrake ? m.HandBrakePressed() : m.HandBrakeReleased();
+        if (left && !wantLeft) m.LeftReleased();
+        if (right && !wantRight) m.RightReleased();
+        if (gas && !wantGas) m.GasReleased();
+        if (brake && !wantBrake) m.HandBrakeReleased();
+        if (!left && wantLeft) m.LeftPressed();
+        if (!right && wantRight) m.RightPressed();
+        if (!gas && wantGas) m.GasPressed();
+        if (!brake && wantBrake) m.HandBrakePressed();
         left = wantLeft, right = wantRight, gas = wantGas, brake = wantBrake;
     }
     float roll() const { return engine::math::DeltaAngle(0.0f, bike->transform().localEulerAngles().z); }
@@ -112,6 +118,7 @@ TEST(TwoWheelerRide, SixtySecondsOfPedalsStayUprightAndGrounded) {
         ASSERT_LE(std::fabs(r.roll()), limit + 0.5f) << frame;
         ASSERT_TRUE(r.bike->frontWheel->isGrounded() && r.bike->rearWheel->isGrounded()) << frame;
         ASSERT_LT(std::fabs(now.y), 0.1f) << frame;
+        ASSERT_LT(std::max(std::fabs(now.x), std::fabs(now.z)), -outer + 4.0f) << frame;  // on the ring road
         // The ground sensor lets go for one step where it slides from one ground box onto the next.
         offGroundRun = r.bike->OnGround() ? 0 : offGroundRun + 1;
         longestOffGround = std::max(longestOffGround, offGroundRun);
