@@ -78,8 +78,8 @@ TEST(DemoTwoWheelers, OneControllerEachAndTheSceneRule) {
     EXPECT_EQ(types.size(), 5u);
     EXPECT_TRUE(d.w.log().Count("Kestrune WARNING") == 0);
     // Both parked on their own: the bike 0.75 s, the scooter 2 s after the first frame.
-    EXPECT_TRUE(d.bike->rigidbody()->isKinematic());
-    EXPECT_TRUE(d.scooter->rigidbody()->isKinematic());
+    EXPECT_TRUE(d.bike->rb()->isKinematic());
+    EXPECT_TRUE(d.scooter->rb()->isKinematic());
 }
 
 TEST(DemoTwoWheelers, TheDemoRidesStayOnTheOuterRoadAndUpright) {
@@ -124,7 +124,7 @@ TEST(DemoTwoWheelers, TheDemoRidesStayOnTheOuterRoadAndUpright) {
     // The centre of mass below the tyres makes it a pendulum: it swings into the turns and back.
     EXPECT_LT(scooterRoll, 35.0f);
     EXPECT_LT(std::fabs(Roll(d.scooter->transform())), 2.0f);
-    EXPECT_LT(engine::math::Magnitude(d.scooter->rigidbody()->velocity()), 0.2f);
+    EXPECT_LT(engine::math::Magnitude(d.scooter->rb()->velocity()), 0.2f);
     EXPECT_TRUE(d.w.log().Contains("TestModeScooter stopped"));
     EXPECT_EQ(d.w.log().CountLevel(engine::LogLevel::Warning), 0);
 }
@@ -144,7 +144,7 @@ TEST(DemoTwoWheelers, StartedAndLeftStandingTheBikeStaysUpForMinutes) {
     Demo d;
     engine::UI::Tap("TwoWheelerPedals/startEngine");
     d.w.StepSeconds(1.0f);
-    ASSERT_FALSE(d.bike->rigidbody()->isKinematic());
+    ASSERT_FALSE(d.bike->rb()->isKinematic());
     const engine::Vector3 start = d.bike->transform().position();
     d.w.StepSeconds(300.0f);
     EXPECT_LT(std::fabs(Roll(d.bike->transform())), 0.5f);

@@ -116,7 +116,7 @@ void BicycleVehicle::SetInputs(float vertical, float horizontal) {
     horizontalInput = Finite(horizontal);
 }
 
-engine::Rigidbody* BicycleVehicle::rigidbody() const { return rb_.get(); }
+engine::Rigidbody* BicycleVehicle::rb() const { return rb_.get(); }
 
 void BicycleVehicle::ConstrainRotation(bool state) {
     engine::Rigidbody* rb = rb_.get();

@@ -90,7 +90,7 @@ public:
     float rearFWD() const { return rearFWD_; }
     float frontSideCoeff() const { return frontSideCoeff_; }
     float rearSideCoeff() const { return rearSideCoeff_; }
-    engine::Rigidbody* rigidbody() const;
+    engine::Rigidbody* rb() const;
     engine::TrailRenderer* frontTrail() const { return frontTrail_.get(); }
     engine::TrailRenderer* rearTrail() const { return rearTrail_.get(); }
     engine::ParticleSystem* frontSmoke() const { return frontSmoke_.get(); }
