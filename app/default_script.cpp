@@ -13,6 +13,7 @@ const std::string& DefaultScript() {
         kDemoFrontEnd,
         kDemoCityOnFoot,
         kDemoScootersPhone,
+        kDemoAdsPlacements,
         kDemoTwoWheelers,
         kDemoFinale,
     };
