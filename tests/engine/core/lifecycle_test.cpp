@@ -308,3 +308,35 @@ TEST_F(LifeCycle, ShowingALiveObjectWhileASceneIsBuiltEnablesIt) {
     w.engine().LoadNow(1);
     EXPECT_EQ(Trace(), (Lines{"fresh.Awake", "fresh.OnEnable", "keeper.OnEnable"}));
 }
+
+// Updates run in scene order however the components came: added to the last object (appended to
+// the lists), to an object in the middle or to a new child (lists rebuilt), one destroyed, the
+// persistent scene's after the active scene's, and a template's clone at the end.
+TEST_F(LifeCycle, ComponentsAddedOrRemovedAtRunTimeUpdateInSceneOrder) {
+    Object& keeper = w.Create("Keeper");
+    keeper.AddComponent<Traced>("k1");
+    engine::DontDestroyOnLoad(keeper);
+    Object& a = w.Create("A");
+    a.AddComponent<Traced>("a1");
+    Object& b = w.Create("B");
+    b.AddComponent<Traced>("b1");
+    w.StepFrames(1);
+    b.AddComponent<Traced>("b2");                                    // at the end
+    a.AddComponent<Traced>("a2");                                    // in the middle
+    w.Create("A1", &a.transform()).AddComponent<Traced>("a3");      // a new child in the middle
+    Traced& gone = w.Create("C").AddComponent<Traced>("c1");         // a new last object
+    engine::Prefab p{"P", [](Object& o) { o.AddComponent<Traced>("p1"); }};
+    engine::Instantiate(p);
+    w.StepFrames(1);
+    Trace().clear();
+    w.StepFrames(1);
+    EXPECT_EQ(Only("Update"), (Lines{"a1.Update", "a2.Update", "a3.Update", "b1.Update", "b2.Update", "c1.Update",
+                                     "p1.Update", "k1.Update"}));
+    engine::Destroy(gone);
+    b.transform().SetSiblingIndex(0);
+    w.StepFrames(1);
+    Trace().clear();
+    w.StepFrames(1);
+    EXPECT_EQ(Only("Update"), (Lines{"b1.Update", "b2.Update", "a1.Update", "a2.Update", "a3.Update", "p1.Update",
+                                     "k1.Update"}));
+}

@@ -264,3 +264,52 @@ TEST(Queries, NoPhysicsWorldMeansNoHits) {
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 10).empty());
     EXPECT_TRUE(Physics::queriesHitTriggers());
 }
+
+// Short queries (a wheel's probe, a short ray) and long ones are answered from different places;
+// both see colliders made, moved, teleported and removed at the same moments.
+TEST(Queries, ShortAndLongRaysSeeTheSameWorldAsItChanges) {
+    engine::testing::World w{physics_test::StepPerFrame()};
+    auto shortRay = [](Vector3 at) {
+        RaycastHit hit;
+        return Physics::Raycast(at + Vector3(0, 2, 0), {0, -1, 0}, hit, 3.0f) ? hit.collider->name() : std::string("-");
+    };
+    auto longRay = [](Vector3 at) {
+        RaycastHit hit;
+        return Physics::Raycast(at + Vector3(0, 200, 0), {0, -1, 0}, hit, 400.0f) ? hit.collider->name() : std::string("-");
+    };
+    auto both = [&](Vector3 at) {
+        const std::string s = shortRay(at), l = longRay(at);
+        EXPECT_EQ(s, l) << "at " << at.x << " " << at.z;
+        return s;
+    };
+    const Vector3 a{3, 0, 3}, b{40, 0, -20};
+    auto& slab = w.Create("Slab");
+    slab.transform().SetPosition(a);
+    slab.AddComponent<BoxCollider>().SetSize({2, 0.4f, 2});
+    EXPECT_EQ(both(a), "Slab");  // at once, before any step
+    w.StepFrames(1);
+    slab.transform().SetPosition(b);
+    EXPECT_EQ(both(a), "Slab");  // where the last step left it
+    Physics::SyncTransforms();
+    EXPECT_EQ(both(a), "-");
+    EXPECT_EQ(both(b), "Slab");
+    auto& crate = w.Create("Crate");
+    crate.transform().SetPosition(a);
+    crate.AddComponent<BoxCollider>().SetSize({1, 0.4f, 1});
+    crate.AddComponent<Rigidbody>().SetIsKinematic(true);
+    EXPECT_EQ(both(a), "Crate");
+    w.StepFrames(3);
+    crate.transform().SetPosition(a + Vector3(0.2f, 0, 0));  // a short move inside its padded box
+    w.StepFrames(1);
+    EXPECT_EQ(both(a + Vector3(0.65f, 0, 0)), "Crate");
+    EXPECT_EQ(both(a - Vector3(0.35f, 0, 0)), "-");
+    crate.transform().SetPosition(b + Vector3(0, 1, 0));  // a teleport far away, onto the slab
+    w.StepFrames(1);
+    EXPECT_EQ(both(a), "-");
+    EXPECT_EQ(both(b), "Crate");
+    engine::Destroy(crate);
+    w.StepFrames(1);
+    EXPECT_EQ(both(b), "Slab");
+    slab.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(both(b), "-");
+}

@@ -329,3 +329,46 @@ TEST(TriggerRules, ReloadingTheSceneDropsItsPairsWithoutReports) {
     EXPECT_EQ(log.Take(), "Visitor enter Zone");  // the new scene's own pair; the old one left quietly
     EXPECT_EQ(w.engine().Get<PhysicsWorld>().colliderCount(), 2);
 }
+
+// Two bodies inside one static trigger, built in one construction or one by one, kinematic or
+// dynamic: whichever leaves gets its exit (the zone too), the other keeps its stays.
+TEST(TriggerRules, TwoBodiesInOneTriggerEitherLeavesWithAnExit) {
+    for (bool build : {false, true}) {
+        for (bool kinematic : {false, true}) {
+            for (bool laterLeaves : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "build " << build << " kinematic " << kinematic << " later leaves "
+                                                << laterLeaves);
+                EventLog log;
+                engine::testing::World w{physics_test::StepPerFrame()};
+                Object* bodies[2] = {};
+                auto make = [&](Scene& s) {
+                    auto& zone = s.CreateObject("Zone");
+                    auto& box = zone.AddComponent<BoxCollider>();
+                    box.SetSize({2, 2, 2});
+                    box.SetIsTrigger(true);
+                    Record(zone, log);
+                    for (int i = 0; i < 2; ++i) {
+                        auto& o = s.CreateObject(i == 0 ? "First" : "Second");
+                        o.transform().SetPosition({i == 0 ? 0.6f : -0.6f, 0, 0});
+                        o.AddComponent<SphereCollider>().SetRadius(0.2f);
+                        auto& rb = o.AddComponent<Rigidbody>();
+                        rb.SetIsKinematic(kinematic);
+                        rb.SetUseGravity(false);
+                        bodies[i] = &o;
+                    }
+                };
+                if (build) w.Build(make);
+                else make(w.scene());
+                w.StepFrames(3);
+                log.Take();
+                Object& leaver = *bodies[laterLeaves ? 1 : 0];
+                const std::string stayer = bodies[laterLeaves ? 0 : 1]->name;
+                leaver.transform().SetPosition({10, 0, 0});
+                w.StepFrames(1);
+                EXPECT_EQ(log.Take(), "Zone stay " + stayer + "; Zone exit " + leaver.name);
+                w.StepFrames(1);
+                EXPECT_EQ(log.Take(), "Zone stay " + stayer);
+            }
+        }
+    }
+}
