@@ -64,7 +64,6 @@ struct HostInfo {
     ColliderState* collider = nullptr;  // Static and BodyTrigger hosts
     BodyState* body = nullptr;          // Body hosts, and the owner body of a BodyTrigger host
     int part = -1;                      // Static and BodyTrigger hosts: the collider's part it carries
-    mutable uint32_t stamp = 0;         // the last grid query that handed it out
 };
 
 // What decides which body a wheel belongs to: the engine's hierarchy version and the world's
@@ -302,7 +301,6 @@ struct WorldImpl {
     // as a template's, is static for a moment): the queries look at them one by one.
     std::vector<const btCollisionObject*> staticExtra;
     uint64_t staticVersion = 1, staticBuilt = 0, movingVersion = 1, movingBuilt = 0;
-    uint32_t queryStamp = 0;
     void BoxesMoved(bool statics) {
         ++movingVersion;
         if (statics) ++staticVersion;
@@ -349,7 +347,7 @@ private:
 
     void SyncPass();
     void SyncBody(BodyState& b);
-    void PadAabb(btCollisionObject& o);
+    void PadAabb(btCollisionObject& o, const btVector3& room);
     void SyncCollider(ColliderState& s);
     void LayerChanged(ColliderState& s);
     void ReAddObjects(ColliderState& s);
@@ -368,10 +366,13 @@ private:
 
     // The query grids (static hosts; bodies and their trigger hosts), rebuilt when out of date.
     void EnsureGrids();
+    // Appends to `out`, once each, the objects of the grids whose listed box overlaps [lo, hi] and
+    // passes `accept` (triggers' hosts only when `triggers`).
+    template <class Accept>
+    void CollectFromGrids(const btVector3& lo, const btVector3& hi, bool triggers, Accept&& accept,
+                          std::vector<const btCollisionObject*>& out);
     template <class Fn>
-    void CollectFromGrids(const btVector3& lo, const btVector3& hi, Fn&& fn);
-    template <class Fn>
-    void ForCandidates(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, Fn&& fn);
+    void ForCandidates(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, bool triggers, Fn&& fn);
     bool Accepts(const ColliderState& s, const QueryFilter& f) const;
     void FillHit(const ColliderState& s, const Vector3& point, const Vector3& normal, float distance, RaycastHit& out) const;
 };

@@ -52,13 +52,15 @@ bool WorldImpl::Accepts(const ColliderState& s, const QueryFilter& f) const {
 }
 
 void WorldImpl::EnsureGrids() {
+    auto add = [](QueryGrid& grid, const btCollisionObject& o, bool trigger) {
+        if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) grid.Add(&o, p->m_aabbMin, p->m_aabbMax, trigger);
+    };
     if (staticBuilt != staticVersion) {
         staticBuilt = staticVersion;
         staticGrid.Clear();
         for (const ColliderState* s : colliders) {
             if (s->body || s->moves) continue;
-            for (const auto& o : s->objects)
-                if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) staticGrid.Add(o.get(), p->m_aabbMin, p->m_aabbMax);
+            for (const auto& o : s->objects) add(staticGrid, *o, s->trigger);
         }
         staticGrid.Finish();
         staticExtra.clear();
@@ -67,45 +69,44 @@ void WorldImpl::EnsureGrids() {
         movingBuilt = movingVersion;
         movingGrid.Clear();
         for (const BodyState* b : bodies) {
-            if (!b->ghost)
-                if (const btBroadphaseProxy* p = b->rb->getBroadphaseHandle())
-                    movingGrid.Add(b->rb.get(), p->m_aabbMin, p->m_aabbMax);
+            if (!b->ghost) add(movingGrid, *b->rb, false);
             for (const ColliderState* s : b->colliders)
-                for (const auto& o : s->objects)
-                    if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) movingGrid.Add(o.get(), p->m_aabbMin, p->m_aabbMax);
+                for (const auto& o : s->objects) add(movingGrid, *o, s->trigger);
         }
         for (const ColliderState* s : colliders) {
             if (s->body || !s->moves) continue;
-            for (const auto& o : s->objects)
-                if (const btBroadphaseProxy* p = o->getBroadphaseHandle()) movingGrid.Add(o.get(), p->m_aabbMin, p->m_aabbMax);
+            for (const auto& o : s->objects) add(movingGrid, *o, s->trigger);
         }
         movingGrid.Finish();
     }
 }
 
-template <class Fn>
-void WorldImpl::CollectFromGrids(const btVector3& lo, const btVector3& hi, Fn&& fn) {
+template <class Accept>
+void WorldImpl::CollectFromGrids(const btVector3& lo, const btVector3& hi, bool triggers, Accept&& accept,
+                                 std::vector<const btCollisionObject*>& out) {
     EnsureGrids();
-    // Each object once per query: a box may lie in several cells.
-    const uint32_t stamp = ++queryStamp;
-    auto once = [&](const btCollisionObject* o) {
-        const HostInfo* h = HostOf(o);
-        if (!h || h->stamp == stamp) return;
-        h->stamp = stamp;
-        fn(o);
+    // Each object once: a box may lie in several cells (the few found are searched, not marked).
+    auto take = [&](const GridBox& box) {
+        if (!accept(box) || std::find(out.begin(), out.end(), box.o) != out.end()) return;
+        out.push_back(box.o);
     };
-    staticGrid.Query(lo, hi, once);
-    movingGrid.Query(lo, hi, once);
+    staticGrid.Query(lo, hi, triggers, take);
+    movingGrid.Query(lo, hi, triggers, take);
     for (const btCollisionObject* o : staticExtra) {
         const btBroadphaseProxy* p = o->getBroadphaseHandle();
-        if (p && p->m_aabbMin.x() <= hi.x() && p->m_aabbMax.x() >= lo.x() && p->m_aabbMin.y() <= hi.y() &&
-            p->m_aabbMax.y() >= lo.y() && p->m_aabbMin.z() <= hi.z() && p->m_aabbMax.z() >= lo.z())
-            once(o);
+        const HostInfo* h = HostOf(o);
+        if (!p || !h) continue;
+        const GridBox box{o,
+                          {p->m_aabbMin.x(), p->m_aabbMin.y(), p->m_aabbMin.z()},
+                          {p->m_aabbMax.x(), p->m_aabbMax.y(), p->m_aabbMax.z()},
+                          h->collider && h->collider->trigger};
+        if ((triggers || !box.trigger) && box.Overlaps(lo, hi)) take(box);
     }
 }
 
 template <class Fn>
-void WorldImpl::ForCandidates(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, Fn&& fn) {
+void WorldImpl::ForCandidates(const Vector3& origin, const Vector3& dir, float maxDistance, float inflate, bool triggers,
+                              Fn&& fn) {
     EnsureAabbs();
     std::vector<const btCollisionObject*> found;
     found.swap(candidates);  // reuse the buffer; a query never runs inside another
@@ -131,12 +132,13 @@ void WorldImpl::ForCandidates(const Vector3& origin, const Vector3& dir, float m
     if (QueryGrid::Small(lo, hi)) {
         // A short query: the grids' candidates whose (grown) box the ray meets.
         const float reach = maxDistance + kSlack;
-        CollectFromGrids(lo, hi, [&](const btCollisionObject* o) {
-            const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        const float g = inflate + kSlack;
+        auto meets = [&](const GridBox& box) {
             float d = 0;
-            if (p && shapes::RayAabb(origin, dir, FromBt(p->m_aabbMin - grow), FromBt(p->m_aabbMax + grow), reach, d))
-                found.push_back(o);
-        });
+            return shapes::RayAabb(origin, dir, Vector3(box.min[0] - g, box.min[1] - g, box.min[2] - g),
+                                   Vector3(box.max[0] + g, box.max[1] + g, box.max[2] + g), reach, d);
+        };
+        CollectFromGrids(lo, hi, triggers, meets, found);
     } else {
         broadphase->rayTest(from, to, cb, -grow, grow);
     }
@@ -243,7 +245,7 @@ ColliderState* WorldImpl::NearestRayHit(const Vector3& origin, const Vector3& di
     ColliderState* best = nullptr;
     float bestT = maxDistance;
     Vector3 bestN(0.0f);
-    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s, int part) {
+    ForCandidates(origin, dir, maxDistance, 0.0f, f.hitTriggers, [&](ColliderState& s, int part) {
         if (!Accepts(s, f)) return;
         float t = 0;
         Vector3 n(0.0f);
@@ -271,7 +273,7 @@ std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vecto
         Vector3 n;
     };
     std::vector<Found> found;
-    ForCandidates(origin, dir, maxDistance, 0.0f, [&](ColliderState& s, int part) {
+    ForCandidates(origin, dir, maxDistance, 0.0f, f.hitTriggers, [&](ColliderState& s, int part) {
         if (!Accepts(s, f)) return;
         float t = 0;
         Vector3 n(0.0f);
@@ -299,7 +301,7 @@ bool WorldImpl::SphereCast(const Vector3& origin, float radius, const Vector3& d
     const ColliderState* best = nullptr;
     float bestT = maxDistance;
     Vector3 bestP(0.0f), bestN(0.0f);
-    ForCandidates(origin, dir, maxDistance, radius, [&](ColliderState& s, int part) {
+    ForCandidates(origin, dir, maxDistance, radius, f.hitTriggers, [&](ColliderState& s, int part) {
         if (!Accepts(s, f)) return;
         float t = 0;
         Vector3 p(0.0f), n(0.0f);
@@ -327,7 +329,7 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& center, float rad
     cb.out = &found;
     float slack = radius + 1e-3f;
     btVector3 c = ToBt(center), r(slack, slack, slack);
-    if (QueryGrid::Small(c - r, c + r)) CollectFromGrids(c - r, c + r, [&](const btCollisionObject* o) { found.push_back(o); });
+    if (QueryGrid::Small(c - r, c + r)) CollectFromGrids(c - r, c + r, f.hitTriggers, [](const GridBox&) { return true; }, found);
     else broadphase->aabbTest(c - r, c + r, cb);
     std::vector<const ColliderState*> hits;
     auto test = [&](const ColliderState& s, int part) {

@@ -17,6 +17,8 @@ constexpr float kCollisionSlop = 0.01f;  // contact distance still counted as to
 constexpr float kTriggerSlop = 0.0f;     // triggers report real overlaps only
 constexpr int kMaxContactsPerPair = 8;
 constexpr float kKinematicRoom = 0.4f;   // m a kinematic body's broadphase box reaches past its shape
+constexpr float kDynamicRoom = 0.4f;     // the same for a dynamic body across the ground (X and Z),
+constexpr float kDynamicRise = 0.02f;    // and up and down
 
 enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
 
@@ -107,16 +109,18 @@ void WorldImpl::SyncBody(BodyState& b) {
         b.moveRotation.reset();
     }
     if (!kinematic) b.rb->activate(true);
-    if (kinematic) PadAabb(*b.rb);
+    if (kinematic) PadAabb(*b.rb, btVector3(kKinematicRoom, kKinematicRoom, kKinematicRoom));
     else world->updateSingleAabb(b.rb.get());
     UpdateTriggerHosts(b, true);
 }
 
-// A kinematic body moved by game code (an agent's walker, a carried object) moves a little every
-// step: its broadphase box is given room to move in, so Bullet's tree is updated (and the box
-// collided against the trees) only when the body leaves it. Every test on a candidate pair or hit
-// is exact, so a larger box finds no more than more candidates.
-void WorldImpl::PadAabb(btCollisionObject& o) {
+// Bodies move a little every step: a kinematic body moved by game code (an agent's walker, a
+// carried object) and a dynamic one across the ground (a car). Their broadphase box is given room
+// to move in, so Bullet's tree is updated (and the box collided against the trees) only when the
+// body leaves it. Every test on a candidate pair or hit is exact, so a larger box finds no more
+// than more candidates; a dynamic body gets room across the ground only, so it meets the ground
+// under it no sooner than its shape does.
+void WorldImpl::PadAabb(btCollisionObject& o, const btVector3& room) {
     btBroadphaseProxy* p = o.getBroadphaseHandle();
     if (!p) return;
     btVector3 lo, hi;
@@ -132,7 +136,6 @@ void WorldImpl::PadAabb(btCollisionObject& o) {
     const btVector3& ph = p->m_aabbMax;
     if (pl.x() <= lo.x() && pl.y() <= lo.y() && pl.z() <= lo.z() && ph.x() >= hi.x() && ph.y() >= hi.y() && ph.z() >= hi.z())
         return;
-    const btVector3 room(kKinematicRoom, kKinematicRoom, kKinematicRoom);
     broadphase->setAabb(p, lo - room, hi + room, dispatcher.get());
 }
 
@@ -314,7 +317,7 @@ void WorldImpl::WriteBack() {
         if (!kinematic && pose == b.lastWritten) continue;
         b.lastWritten = pose;
         b.xf->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        world->updateSingleAabb(b.rb.get());
+        PadAabb(*b.rb, btVector3(kDynamicRoom, kDynamicRise, kDynamicRoom));
         UpdateTriggerHosts(b, true);
         RecordSignatures(b);
     }
