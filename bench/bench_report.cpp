@@ -63,7 +63,10 @@ bool Load(const fs::path& dir, Results& out) {
         for (const Json& b : j["benchmarks"]) {
             if (b.value("run_type", "iteration") != "iteration") continue;
             Run r;
-            r.ms = ToMs(b.value("real_time", 0.0), b.value("time_unit", "ns"));
+            // Manual times are what the benchmark measured itself; else the CPU time of the thread
+            // (a shared core's other work does not count).
+            const bool manual = b.value("name", "").find("/manual_time") != std::string::npos;
+            r.ms = ToMs(b.value(manual ? "real_time" : "cpu_time", 0.0), b.value("time_unit", "ns"));
             static const std::vector<std::string> kFixed = {
                 "name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
                 "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit", "label"};
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
     std::sort(rounds.begin(), rounds.end());
 
     fmt::print("\n{:-^100}\n", fmt::format(" medians of {} rounds ", rounds.size()));
-    fmt::print("{:<52} {:>12} {:>12} {:>12}\n", "benchmark", "median ms", "min ms", "max ms");
+    fmt::print("{:<52} {:>12} {:>12} {:>12}\n", "benchmark (CPU or manual time)", "median ms", "min ms", "max ms");
     for (const auto& [name, byRound] : res) {
         std::vector<double> t;
         for (const auto& [round, run] : byRound) t.push_back(run.ms);

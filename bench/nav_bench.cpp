@@ -2,6 +2,7 @@
 // destinations (50, 200, 1000): the cost of a whole engine frame with our agent layer, beside the
 // raw DetourCrowd update of the same agents on the same mesh doing the same per-agent reads, frame
 // by frame alternately.
+#include "bench/cpu_clock.h"
 #include "engine/nav/internal/detour_mesh.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -179,7 +180,8 @@ struct RawAgents {
     }
 };
 
-// Both sides frame by frame alternately; the time is the engine's frame, `overhead` ours / raw.
+// Both sides frame by frame alternately in thread CPU time; the time is the engine's frame,
+// `overhead` ours / raw.
 void BM_Navigation(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<Vector3> points;
@@ -192,14 +194,14 @@ void BM_Navigation(benchmark::State& state) {
     double oursTotal = 0, rawTotal = 0, crowdTotal = 0;
     auto& nav = ours.w.engine().Get<engine::NavigationService>();
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = bench::ThreadSeconds();
         ours.Frame();
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = bench::ThreadSeconds();
         raw.Frame();
-        const auto t2 = std::chrono::steady_clock::now();
-        const double a = std::chrono::duration<double>(t1 - t0).count();
+        const double t2 = bench::ThreadSeconds();
+        const double a = t1 - t0;
         oursTotal += a;
-        rawTotal += std::chrono::duration<double>(t2 - t1).count();
+        rawTotal += t2 - t1;
         crowdTotal += nav.lastCrowdUpdateMicros() * 1e-6;
         state.SetIterationTime(a);
     }

@@ -5,7 +5,8 @@
 // and M btRaycastVehicle cars with the same mount (hull, centre of mass, wheel points, radius,
 // travel), springs settling at the same compression, the same damper, grip, steering, drive
 // torque and start pose. The time of a benchmark is our step; counters give raw Bullet's step
-// and the overhead ratio (ours / raw), measured step by step alternately.
+// and the overhead ratio (ours / raw), measured step by step alternately in thread CPU time.
+#include "bench/cpu_clock.h"
 #include "content/city.h"
 #include "content/demo_car.h"
 #include "engine/physics/box_collider.h"
@@ -237,13 +238,13 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     double oursTotal = 0, rawTotal = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = bench::ThreadSeconds();
         ours.Step();
-        auto t1 = std::chrono::steady_clock::now();
+        const double t1 = bench::ThreadSeconds();
         raw.Step();
-        auto t2 = std::chrono::steady_clock::now();
-        double a = std::chrono::duration<double>(t1 - t0).count();
-        double b = std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = bench::ThreadSeconds();
+        double a = t1 - t0;
+        double b = t2 - t1;
         oursTotal += a;
         rawTotal += b;
         state.SetIterationTime(a);

@@ -1,7 +1,8 @@
 // Transform benchmarks: reading the world position and rotation of an unchanged object at a root
 // and 10 levels deep (a chain of 10 parents, each offset, turned and scaled), timed in alternating
-// batches within each iteration; deep_over_root is the ratio of the two. BM_WorldPoseWrite moves
+// batches within each iteration (thread CPU time); deep_over_root is the ratio of the two. BM_WorldPoseWrite moves
 // the chain's root every time and reads the leaf: the cost of a change seen through the chain.
+#include "bench/cpu_clock.h"
 #include "engine/testing/world.h"
 
 #include <benchmark/benchmark.h>
@@ -11,11 +12,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using engine::Vector3;
 
 constexpr int kDepth = 10;
-constexpr int kBatch = 1000;
+constexpr int kBatch = 20000;
 
 struct Chain {
     engine::testing::World w;
@@ -40,14 +40,14 @@ struct Chain {
 };
 
 double ReadBatch(const engine::Transform& t) {
-    const auto t0 = Clock::now();
+    const double t0 = bench::ThreadSeconds();
     for (int i = 0; i < kBatch; ++i) {
         Vector3 p = t.position();
         engine::Quaternion q = t.rotation();
         benchmark::DoNotOptimize(p);
         benchmark::DoNotOptimize(q);
     }
-    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    return (bench::ThreadSeconds() - t0) * 1e9;
 }
 
 void BM_WorldPoseRead(benchmark::State& state) {
