@@ -16,8 +16,8 @@
 // on each wheel, the traffic half pushed round its block), and one crowd agent per NPC (its
 // avoidance quality, speed and route) on the navigation mesh baked from the same city.
 //
-// BM_SteadyFrameAllocations counts heap allocations over 600 steady frames of the 200 NPC / 100
-// car scene with the log level off and the NPCs' fire off. BM_NpcFrame's third argument turns the
+// BM_SteadyFrameAllocations counts heap allocations over 600 steady frames (after 30 s) of the
+// 200 NPC / 100 car scene with the log level off and the NPCs' fire off. BM_NpcFrame's third argument turns the
 // info log on (a sink that drops lines, so their formatting is counted) or filters it.
 #include "bench/alloc_counter.h"
 #include "content/city.h"
@@ -442,10 +442,12 @@ BENCHMARK(BM_RawFloor)->Args({200, 100})->Unit(benchmark::kMillisecond);
 
 // ---- heap allocations in steady frames ----
 
+// Steady: after 30 s, when the NPC drivers have walked to their cars and taken them (getting in,
+// a driver's own code lists its renderers and colliders; new most pairs grow the physics lists).
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     Scene scene(200, 100, false);
     engine::Log::SetLevel(engine::LogLevel::Off);
-    scene.w.StepFrames(60, kFrameDt);
+    scene.w.StepFrames(1800, kFrameDt);
     long total = 0;
     for (auto _ : state) {
         const long before = bench::HeapAllocations();
