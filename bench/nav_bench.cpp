@@ -87,6 +87,7 @@ struct EngineAgents {
             a.radius = 0.35f;
             a.speed = 1.5f;
             a.obstacleAvoidanceType = engine::ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+            a.autoBraking = false;  // as the city's NPCs walk; DetourCrowd has no braking of its own
             a.SetDestination(pts[static_cast<size_t>(i + n) % pts.size()]);
             agents.push_back(&a);
         }

@@ -443,7 +443,7 @@ BENCHMARK(BM_RawFloor)->Args({200, 100})->Unit(benchmark::kMillisecond);
 // ---- heap allocations in steady frames ----
 
 // Steady: after 30 s, when the NPC drivers have walked to their cars and taken them (getting in,
-// a driver's own code lists its renderers and colliders; new most pairs grow the physics lists).
+// a driver's own code lists its renderers and colliders, and the physics pair lists grow).
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     Scene scene(200, 100, false);
     engine::Log::SetLevel(engine::LogLevel::Off);

@@ -15,7 +15,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name; }
 bool Component::CompareTag(std::string_view tag) const { return object_->tag == tag; }
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
@@ -146,11 +145,6 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 void Transform::Translate(const Vector3& delta, Space space) {
     if (space == Space::Self) SetPosition(position() + TransformDirection(delta));
     else SetPosition(position() + delta);
-}
-
-Transform* Transform::parent() const {
-    Object* p = object().parentObject();
-    return p ? &p->transform() : nullptr;
 }
 
 Transform& Transform::root() {

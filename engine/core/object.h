@@ -299,6 +299,14 @@ private:
     unsigned reportHooks_ = 0;
 };
 
+// ---- small accessors on every per-frame path ----
+
+inline Transform& Component::transform() const { return object_->transform(); }
+inline Transform* Transform::parent() const {
+    Object* p = object().parentObject();
+    return p ? &p->transform() : nullptr;
+}
+
 // ---- templates ----
 
 template <class T>

@@ -97,21 +97,11 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
     return SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
-float Magnitude(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-float SqrMagnitude(const Vector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-
-Vector3 Normalized(const Vector3& v) {
-    float m = Magnitude(v);
-    return m > kEpsilon ? v / m : Vector3(0.0f);
-}
 Vector2 Normalized(const Vector2& v) {
     float m = std::sqrt(v.x * v.x + v.y * v.y);
     return m > kEpsilon ? v / m : Vector2(0.0f);
 }
 
-float Distance(const Vector3& a, const Vector3& b) { return Magnitude(a - b); }
-float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
 
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
@@ -253,7 +243,5 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return Slerp(from, to, std::min(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
-Quaternion Normalize(const Quaternion& q) { return glm::normalize(q); }
 
 }  // namespace engine::math

@@ -80,15 +80,18 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
                       float maxSpeed = Infinity);
 
-// Vectors.
-float Magnitude(const Vector3& v);
-float SqrMagnitude(const Vector3& v);
+// Vectors (the small ones inline: they sit on every per-frame path).
+inline float Magnitude(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+inline float SqrMagnitude(const Vector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 // Unit vector, or zero when the length is <= 1e-5.
-Vector3 Normalized(const Vector3& v);
+inline Vector3 Normalized(const Vector3& v) {
+    float m = Magnitude(v);
+    return m > kEpsilon ? v / m : Vector3(0.0f);
+}
 Vector2 Normalized(const Vector2& v);
-float Distance(const Vector3& a, const Vector3& b);
-float Dot(const Vector3& a, const Vector3& b);
-Vector3 Cross(const Vector3& a, const Vector3& b);
+inline float Distance(const Vector3& a, const Vector3& b) { return Magnitude(a - b); }
+inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
@@ -126,8 +129,8 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);   // normali
 // Angle in degrees between two rotations; 0 when |dot| > 0.999999.
 float Angle(const Quaternion& a, const Quaternion& b);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);
-Quaternion Inverse(const Quaternion& q);
-Quaternion Normalize(const Quaternion& q);
+inline Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
+inline Quaternion Normalize(const Quaternion& q) { return glm::normalize(q); }
 inline Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
 
 }  // namespace math

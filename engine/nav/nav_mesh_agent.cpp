@@ -11,6 +11,7 @@ constexpr unsigned kWarnSetDestination = 1, kWarnIsStopped = 2, kWarnResetPath =
 }
 
 NavigationService* NavMeshAgent::service() const {
+    if (service_) return service_;
     Engine* e = Engine::currentOrNull();
     return e ? e->Find<NavigationService>() : nullptr;
 }

@@ -79,6 +79,7 @@ private:
     NavigationService* service() const;
 
     // Simulation state, owned by the NavigationService.
+    NavigationService* service_ = nullptr;  // set while registered; the service clears it
     int slot_ = -1;  // crowd slot while on the mesh
     bool registered_ = false;
     bool isStopped_ = false;

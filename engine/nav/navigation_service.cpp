@@ -33,11 +33,20 @@ constexpr float kTeleportEpsilon = 1e-3f;
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 // One crowd slot: a NavMeshAgent, or a non-carving obstacle standing in the crowd.
+// What an agent's crowd parameters are made from: unchanged, they are the ones applied.
+struct ParamInputs {
+    float radius = 0, height = 0, acceleration = 0, maxSpeed = 0;
+    int avoidance = 0, areaMask = 0;
+    bool operator==(const ParamInputs&) const = default;
+};
+
 struct Slot {
     Ref<NavMeshAgent> agent;
     Ref<NavMeshObstacle> obstacle;
     dtCrowdAgentParams applied{};
     bool used = false;
+    ParamInputs inputs{};
+    bool inputsValid = false;
 };
 
 struct ObstacleEntry {
@@ -165,6 +174,7 @@ struct NavigationService::Impl {
     std::vector<std::pair<int, int>> dirtyTiles;
 
     std::vector<Ref<NavMeshAgent>> scratch;
+    std::vector<NavMeshAgent*> stepAgents;
     std::vector<std::pair<int, int>> tileScratch;
     std::vector<NavVolume> carveScratch;
     double crowdMicros = 0.0;
@@ -467,6 +477,8 @@ struct NavigationService::Impl {
         if (!a.hasDestination_ || a.requestFailed_) return v;
         const float stop = std::max(0.0f, Finite(a.stoppingDistance, 0.0f));
         const float accel = std::max(0.0f, Finite(a.acceleration, 0.0f));
+        // Without a stopping distance or braking the distance left changes nothing: not walked.
+        if (stop <= 0.0f && !(a.autoBraking && accel > 0.0f)) return v;
         float remaining;
         if (a.requestPending_ || ag.ncorners == 0) {
             remaining = dtVdist(ag.npos, &a.destination_.x);
@@ -484,10 +496,16 @@ struct NavigationService::Impl {
 
     void ApplyParams(int i, NavMeshAgent& a) {
         const dtCrowdAgent* ag = crowd->getAgent(i);
-        dtCrowdAgentParams p = MakeParams(a, BrakedSpeed(a, *ag));
-        if (SameParams(p, slots[i].applied)) return;
+        const float maxSpeed = BrakedSpeed(a, *ag);
+        Slot& slot = slots[i];
+        const ParamInputs in{a.radius, a.height, a.acceleration, maxSpeed, static_cast<int>(a.obstacleAvoidanceType), a.areaMask};
+        if (slot.inputsValid && in == slot.inputs) return;
+        slot.inputs = in;
+        slot.inputsValid = true;
+        dtCrowdAgentParams p = MakeParams(a, maxSpeed);
+        if (SameParams(p, slot.applied)) return;
         crowd->updateAgentParameters(i, &p);
-        slots[i].applied = p;
+        slot.applied = p;
     }
 
     void ReadBack(int i, NavMeshAgent& a, float dt, std::vector<Ref<NavMeshAgent>>& lost) {
@@ -610,11 +628,12 @@ struct NavigationService::Impl {
     void Step(NavigationService& self, float dt) {
         UpdateObstacles(dt);
         if (!crowd) return;
-        scratch.clear();
+        // Nothing is destroyed during the step (no game code runs in it), so plain pointers serve
+        // for the walk; Sync may move agents between slots, hence the list first.
+        stepAgents.clear();
         for (auto& s : slots)
-            if (s.used && s.agent) scratch.push_back(s.agent);
-        for (auto& r : scratch)
-            if (NavMeshAgent* a = r.get()) self.Sync(*a);
+            if (NavMeshAgent* a = s.used ? s.agent.get() : nullptr) stepAgents.push_back(a);
+        for (NavMeshAgent* a : stepAgents) self.Sync(*a);
         for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
             Slot& s = slots[i];
             if (!s.used) continue;
@@ -738,6 +757,7 @@ void NavigationService::Register(NavMeshAgent& agent) {
     impl_->EnsureMesh(*this);
     impl_->agents.emplace_back(agent);
     agent.registered_ = true;
+    agent.service_ = this;
     agent.slot_ = -1;
     if (!impl_->Place(agent, Impl::Feet(agent)))
         LogWarning("Failed to create agent {} because it is not close enough to the NavMesh", agent.object().name);
@@ -750,6 +770,7 @@ void NavigationService::Unregister(NavMeshAgent& agent) {
                               [&](const Ref<NavMeshAgent>& r) { return !r || r.get() == &agent; }),
                list.end());
     agent.registered_ = false;
+    agent.service_ = nullptr;
     Impl::ClearPath(agent);
     agent.isStopped_ = false;
 }
@@ -852,6 +873,8 @@ void NavigationService::OnSceneLoaded(Scene&) {
 void NavigationService::OnSceneUnloading(Scene&) { impl_->attempted = false; }
 
 void NavigationService::OnShutdown() {
+    for (auto& r : impl_->agents)
+        if (NavMeshAgent* a = r.get()) a->service_ = nullptr;
     impl_->DestroyCrowd();
     impl_->mesh.reset();
     impl_->cache = BakeCache{};
