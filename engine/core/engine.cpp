@@ -641,6 +641,7 @@ void Engine::DestroyNow(Component& c) {
     if (it != list.end()) list.erase(it);
     obj.reportHooks_ = 0;
     for (const auto& rest : list) obj.reportHooks_ |= rest->reports_;
+    if (c.reports_) ReportHooksChanged();
 }
 
 }  // namespace engine

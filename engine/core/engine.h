@@ -174,6 +174,10 @@ public:
     // Increases whenever an object may have gained another parent chain (reparenting, scene
     // moves and unloads): services caching what lies above an object compare it.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Increases whenever an object's report hooks may have changed (a component that overrides
+    // some joined or left): services caching who listens compare it.
+    uint64_t reportHooksVersion() const { return reportHooksVersion_; }
+    void ReportHooksChanged() { ++reportHooksVersion_; }
     bool constructing() const { return constructionDepth_ > 0; }
     void BeginConstruction() { ++constructionDepth_; }
     void EndConstruction(Object* activateRoot);
@@ -247,6 +251,7 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Component*> goneScratch_;
     uint64_t hierarchyVersion_ = 0;
+    uint64_t reportHooksVersion_ = 0;
 
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     struct InvokeEntry {

@@ -293,7 +293,10 @@ void Object::Attach(std::unique_ptr<Component> c) {
     reportHooks_ |= c->reports_;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (auto* e = Engine::currentOrNull()) e->NotifyComponentAdded(ref);
+    if (auto* e = Engine::currentOrNull()) {
+        if (ref.reports_) e->ReportHooksChanged();
+        e->NotifyComponentAdded(ref);
+    }
 }
 
 std::string Object::path() const {

@@ -64,7 +64,15 @@ struct HostInfo {
     ColliderState* collider = nullptr;  // Static and BodyTrigger hosts
     BodyState* body = nullptr;          // Body hosts, and the owner body of a BodyTrigger host
     int part = -1;                      // Static and BodyTrigger hosts: the collider's part it carries
+    // The report hooks the objects this host's pairs report to override (Component::kReport*),
+    // as of the engine's report-hooks version `listenVersion`.
+    mutable uint64_t listenVersion = ~0ull;
+    mutable unsigned listenBits = 0;
 };
+
+// The report hooks anyone a pair of this host reports to listens with (cached per host).
+unsigned HostListens(const HostInfo& h, uint64_t reportHooksVersion);
+uint64_t ReportHooksVersion();
 
 // What decides which body a wheel belongs to: the engine's hierarchy version and the world's
 // wheels and the bodies above them. Unchanged, a nearest-body look-up gives what it gave.
@@ -153,7 +161,16 @@ struct BodyState {
     // The body object's pose (the btRigidBody sits at its centre of mass).
     btTransform ObjectPose() const;
     void SetObjectPose(const btTransform& pose, bool keepInterpolation);
-    bool Dynamic() const { return owner && !owner->isKinematic(); }
+    bool Dynamic() const { return owner && !kinematic; }
+    bool kinematic = false;  // the owner's isKinematic, as last applied (ApplyBodyFlags)
+    // Whether any attached collider has a host of its own (a trigger): known unless marked stale.
+    bool triggerHosts = false;
+    bool triggerHostsStale = true;
+    // Where the body stood when its broadphase box was last set (PadAabb), and the radius of a
+    // sphere round its shape: a body that moved less than its box's room needs no new box.
+    btTransform boxedAt = btTransform::getIdentity();
+    bool boxValid = false;         // the broadphase box is the one set at `boxedAt`
+    float boundingRadius = -1.0f;  // < 0: not known
 };
 
 // One wheel of a vehicle in the wheel model's step (engine/physics/wheels/vehicle_step.cpp).
@@ -301,6 +318,10 @@ struct WorldImpl {
     // as a template's, is static for a moment): the queries look at them one by one.
     std::vector<const btCollisionObject*> staticExtra;
     uint64_t staticVersion = 1, staticBuilt = 0, movingVersion = 1, movingBuilt = 0;
+    // The grids pay when the short queries of a step outnumber the bodies the moving grid holds
+    // (it is built again after every step); else Bullet's trees answer them (the same answers).
+    uint64_t shortQueries = 0, shortQueriesLastStep = 0;
+    bool UseGrids() const { return shortQueriesLastStep * 4 + 64 >= bodies.size(); }
     void BoxesMoved(bool statics) {
         ++movingVersion;
         if (statics) ++staticVersion;
@@ -347,7 +368,8 @@ private:
 
     void SyncPass();
     void SyncBody(BodyState& b);
-    void PadAabb(btCollisionObject& o, const btVector3& room);
+    bool PadAabb(btCollisionObject& o, const btVector3& room);
+    void PadBodyAabb(BodyState& b, const btVector3& room);
     void SyncCollider(ColliderState& s);
     void LayerChanged(ColliderState& s);
     void ReAddObjects(ColliderState& s);

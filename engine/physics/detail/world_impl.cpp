@@ -111,7 +111,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
             pair.m_algorithm = nullptr;
         }
         const ColliderState* c = h0->collider ? h0->collider : h1->collider;
-        if (c && c->world && (IsTriggerHost(*h0) || IsTriggerHost(*h1))) c->world->TestTriggerPair(*h0, *h1);
+        if (!c || !c->world || !(IsTriggerHost(*h0) || IsTriggerHost(*h1))) return;
+        // Nobody hears a trigger report of this pair: it is not even tested.
+        const uint64_t version = ReportHooksVersion();
+        if (!((HostListens(*h0, version) | HostListens(*h1, version)) & Component::kReportTrigger)) return;
+        c->world->TestTriggerPair(*h0, *h1);
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -120,6 +124,27 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }  // namespace
 
 uint64_t TransformSignature(const Transform& t) { return t.worldVersion(); }
+
+uint64_t ReportHooksVersion() {
+    const Engine* e = Engine::currentOrNull();
+    return e ? e->reportHooksVersion() : 0;
+}
+
+unsigned HostListens(const HostInfo& h, uint64_t version) {
+    if (h.listenVersion == version) return h.listenBits;
+    unsigned bits = 0;
+    if (h.kind == HostKind::Body) {
+        bits |= h.body->owner->object().reportHooks();
+        for (const ColliderState* s : h.body->colliders)
+            if (!s->trigger) bits |= s->owner->object().reportHooks();
+    } else {
+        if (h.collider) bits |= h.collider->owner->object().reportHooks();
+        if (h.body) bits |= h.body->owner->object().reportHooks();
+    }
+    h.listenVersion = version;
+    h.listenBits = bits;
+    return bits;
+}
 
 HostInfo* HostOf(const btCollisionObject* o) {
     if (!o) return nullptr;
@@ -294,12 +319,6 @@ ColliderState* WorldImpl::SlotState(uint32_t slot, uint64_t id) const {
     return s && s->id == id ? s : nullptr;
 }
 
-void WorldImpl::EnsureAabbs() {
-    if (!aabbsStale) return;
-    world->updateAabbs();
-    aabbsStale = false;
-}
-
 // ---- membership ----
 
 void WorldImpl::Register(ColliderState& s) {
@@ -410,6 +429,7 @@ BodyState* WorldImpl::NearestBodyOf(const Object& start) const {
 void WorldImpl::MakeStaticHost(ColliderState& s, bool bodyTrigger) {
     DestroyOwnHost(s);
     BoxesMoved(false);
+    if (bodyTrigger) s.body->triggerHostsStale = true;
     s.frame = bodyTrigger ? s.body->ObjectPose() * s.frameInBody : TransformPose(*s.xf);
     size_t n = s.leaves.size();  // an empty box set: in the world, with nothing to touch
     s.hosts.assign(n, HostInfo{});
@@ -474,6 +494,7 @@ void WorldImpl::DetachCollider(ColliderState& s) {
         DestroyOwnHost(s);
         return;
     }
+    b->triggerHostsStale = true;
     auto& list = b->colliders;
     list.erase(std::remove(list.begin(), list.end(), &s), list.end());
     s.body = nullptr;
@@ -558,6 +579,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
     for (ColliderState* s : moving)
         if (s->trigger) MakeStaticHost(*s, true);
     world->addRigidBody(b.rb.get(), b.layerBits, b.collideMask);
+    b.boxValid = false;
     if (rb.isKinematic()) {
         b.rb->setLinearVelocity(btVector3(0, 0, 0));
         b.rb->setAngularVelocity(btVector3(0, 0, 0));
@@ -579,6 +601,8 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     rb.angularVelocity_ = FromBt(b.rb->getAngularVelocity());
     world->removeRigidBody(b.rb.get());
     b.inWorld = false;
+    b.host.listenVersion = ~0ull;
+    b.triggerHostsStale = true;
     BodyMembershipChanged(b);
     ListRemoveBody(b);
     std::vector<ColliderState*> attached;
@@ -612,6 +636,10 @@ void WorldImpl::UnregisterBody(BodyState& b) {
 }
 
 void WorldImpl::RebuildBody(BodyState& b) {
+    b.host.listenVersion = ~0ull;  // its colliders may have changed
+    b.triggerHostsStale = true;
+    b.boundingRadius = -1.0f;
+    b.boxValid = false;
     btTransform objectPose = b.ObjectPose();
 
     // Parts of the solid colliders in the body object's frame.
@@ -725,6 +753,7 @@ void WorldImpl::ApplyBodyFlags(BodyState& b) {
     Rigidbody& o = *b.owner;
     btRigidBody& rb = *b.rb;
     bool kinematic = o.isKinematic();
+    b.kinematic = kinematic;
     rb.setFlags(BT_DISABLE_WORLD_GRAVITY);  // no gyroscopic term, our gravity
     rb.setGravity(btVector3(0, 0, 0));
     rb.setDamping(0, 0);
@@ -771,6 +800,7 @@ void WorldImpl::ApplyBodyFlags(BodyState& b) {
 
 void WorldImpl::ReAddBody(BodyState& b) {
     if (!b.inWorld) return;
+    b.boxValid = false;
     world->removeRigidBody(b.rb.get());
     ApplyBodyFlags(b);
     world->addRigidBody(b.rb.get(), b.layerBits, b.collideMask);
@@ -801,9 +831,12 @@ void WorldImpl::BodyFlagsChanged(BodyState& b) {
 }
 
 void WorldImpl::UpdateTriggerHosts(BodyState& b, bool refreshAabbs) {
-    bool any = false;
-    for (ColliderState* s : b.colliders) any = any || s->HasOwnHosts();
-    if (!any) return;
+    if (b.triggerHostsStale) {
+        b.triggerHosts = false;
+        for (ColliderState* s : b.colliders) b.triggerHosts = b.triggerHosts || s->HasOwnHosts();
+        b.triggerHostsStale = false;
+    }
+    if (!b.triggerHosts) return;
     btTransform pose = b.ObjectPose();
     for (ColliderState* s : b.colliders)
         if (s->HasOwnHosts()) s->PlaceHosts(pose * s->frameInBody, refreshAabbs ? world.get() : nullptr);

@@ -129,7 +129,9 @@ void WorldImpl::ForCandidates(const Vector3& origin, const Vector3& dir, float m
     hi.setMax(to);
     lo -= grow;
     hi += grow;
-    if (QueryGrid::Small(lo, hi)) {
+    const bool small = QueryGrid::Small(lo, hi);
+    shortQueries += small ? 1 : 0;
+    if (small && UseGrids()) {
         // A short query: the grids' candidates whose (grown) box the ray meets.
         const float reach = maxDistance + kSlack;
         const float g = inflate + kSlack;
@@ -329,7 +331,9 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& center, float rad
     cb.out = &found;
     float slack = radius + 1e-3f;
     btVector3 c = ToBt(center), r(slack, slack, slack);
-    if (QueryGrid::Small(c - r, c + r)) CollectFromGrids(c - r, c + r, f.hitTriggers, [](const GridBox&) { return true; }, found);
+    const bool small = QueryGrid::Small(c - r, c + r);
+    shortQueries += small ? 1 : 0;
+    if (small && UseGrids()) CollectFromGrids(c - r, c + r, f.hitTriggers, [](const GridBox&) { return true; }, found);
     else broadphase->aabbTest(c - r, c + r, cb);
     std::vector<const ColliderState*> hits;
     auto test = [&](const ColliderState& s, int part) {

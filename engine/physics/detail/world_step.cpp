@@ -27,6 +27,16 @@ bool PairLess(const PairRecord& x, const PairRecord& y) { return x.idA != y.idA 
 // An object some component of which overrides the report hooks of this kind.
 bool AnyListener(const Object* o, unsigned hooks) { return o && (o->reportHooks() & hooks) != 0; }
 
+// Whether a report of this kind for the pair reaches anyone: the objects of both colliders and of
+// their bodies. A pair nobody hears is not kept (a listener added later hears a fresh enter).
+bool Listened(const ColliderState& a, const ColliderState& b, unsigned hooks) {
+    for (const ColliderState* s : {&a, &b}) {
+        if (AnyListener(&s->owner->object(), hooks)) return true;
+        if (s->body && AnyListener(&s->body->owner->object(), hooks)) return true;
+    }
+    return false;
+}
+
 btVector3 ProjectFrozen(const BodyState& b, const btVector3& w) {
     RigidbodyConstraints c = b.owner->constraints();
     if (!HasFlag(c, RigidbodyConstraints::FreezeRotation)) return w;
@@ -48,6 +58,8 @@ void ClearAccumulators(BodyState& b) {
 void WorldImpl::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     ++steps;
+    shortQueriesLastStep = shortQueries;
+    shortQueries = 0;
     if (matrixDirty) ApplyMatrix();
     SyncPass();
     BoxesMoved(false);
@@ -56,6 +68,8 @@ void WorldImpl::Step(float dt) {
     RunWheels(dt);
     for (BodyState* b : bodies)
         if (b->ccdRadius > 0.0f) b->ccdFrom = b->rb->getCenterOfMassPosition();
+    if (aabbsStale)
+        for (BodyState* b : bodies) b->boxValid = false;  // Bullet computes every box exactly
     world->aabbsCurrent = !aabbsStale;
     triggerPairs.clear();
     world->stepSimulation(dt, 0, dt);
@@ -73,6 +87,13 @@ void WorldImpl::SyncTransforms() {
     SyncPass();
     aabbsStale = true;
     EnsureAabbs();
+}
+
+void WorldImpl::EnsureAabbs() {
+    if (!aabbsStale) return;
+    world->updateAabbs();  // every box exact again
+    for (BodyState* b : bodies) b->boxValid = false;
+    aabbsStale = false;
 }
 
 // ---- sync ----
@@ -109,8 +130,12 @@ void WorldImpl::SyncBody(BodyState& b) {
         b.moveRotation.reset();
     }
     if (!kinematic) b.rb->activate(true);
-    if (kinematic) PadAabb(*b.rb, btVector3(kKinematicRoom, kKinematicRoom, kKinematicRoom));
-    else world->updateSingleAabb(b.rb.get());
+    if (kinematic) {
+        PadBodyAabb(b, btVector3(kKinematicRoom, kKinematicRoom, kKinematicRoom));
+    } else {
+        world->updateSingleAabb(b.rb.get());
+        b.boxValid = false;
+    }
     UpdateTriggerHosts(b, true);
 }
 
@@ -120,9 +145,33 @@ void WorldImpl::SyncBody(BodyState& b) {
 // body leaves it. Every test on a candidate pair or hit is exact, so a larger box finds no more
 // than more candidates; a dynamic body gets room across the ground only, so it meets the ground
 // under it no sooner than its shape does.
-void WorldImpl::PadAabb(btCollisionObject& o, const btVector3& room) {
+// A body that moved and turned so little since its box was set that no point of its shape can
+// have left the box (by the shape's bounding sphere) keeps it without the box being computed.
+void WorldImpl::PadBodyAabb(BodyState& b, const btVector3& room) {
+    btRigidBody& rb = *b.rb;
+    if (b.boundingRadius < 0.0f) {
+        btVector3 c;
+        btScalar r = 0;
+        rb.getCollisionShape()->getBoundingSphere(c, r);
+        b.boundingRadius = static_cast<float>(r + c.length()) + gContactBreakingThreshold;
+    }
+    const btTransform& now = rb.getWorldTransform();
+    const float moved = (now.getOrigin() - b.boxedAt.getOrigin()).length();
+    const float dot = std::fabs(now.getRotation().dot(b.boxedAt.getRotation()));
+    // Turning by angle a moves a point at radius r by at most r * a; a <= 2 acos(dot).
+    const float turn = dot >= 1.0f ? 0.0f : 2.0f * std::acos(dot) * b.boundingRadius;
+    const float slack = std::min({room.x(), room.y(), room.z()});
+    if (b.boxValid && moved + turn < slack) return;
+    if (PadAabb(rb, room)) {
+        b.boxedAt = now;
+        b.boxValid = true;
+    }
+}
+
+// True when it set a new box (with room) for the object.
+bool WorldImpl::PadAabb(btCollisionObject& o, const btVector3& room) {
     btBroadphaseProxy* p = o.getBroadphaseHandle();
-    if (!p) return;
+    if (!p) return false;
     btVector3 lo, hi;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
@@ -130,13 +179,14 @@ void WorldImpl::PadAabb(btCollisionObject& o, const btVector3& room) {
     hi += threshold;
     if (!((hi - lo).length2() < btScalar(1e12))) {  // as Bullet's own update: a runaway box is not listed
         world->updateSingleAabb(&o);
-        return;
+        return false;
     }
     const btVector3& pl = p->m_aabbMin;
     const btVector3& ph = p->m_aabbMax;
     if (pl.x() <= lo.x() && pl.y() <= lo.y() && pl.z() <= lo.z() && ph.x() >= hi.x() && ph.y() >= hi.y() && ph.z() >= hi.z())
-        return;
+        return false;
     broadphase->setAabb(p, lo - room, hi + room, dispatcher.get());
+    return true;
 }
 
 void WorldImpl::SyncCollider(ColliderState& s) {
@@ -310,14 +360,14 @@ void WorldImpl::SweepContinuous() {
 void WorldImpl::WriteBack() {
     for (BodyState* bp : bodies) {
         BodyState& b = *bp;
-        bool kinematic = b.owner->isKinematic();
+        bool kinematic = b.kinematic;
         if (kinematic && !b.kinematicMoved) continue;
         b.kinematicMoved = false;
         btTransform pose = b.ObjectPose();
         if (!kinematic && pose == b.lastWritten) continue;
         b.lastWritten = pose;
         b.xf->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        PadAabb(*b.rb, btVector3(kDynamicRoom, kDynamicRise, kDynamicRoom));
+        PadBodyAabb(b, btVector3(kDynamicRoom, kDynamicRise, kDynamicRoom));
         UpdateTriggerHosts(b, true);
         RecordSignatures(b);
     }
@@ -327,7 +377,7 @@ void WorldImpl::WriteBack() {
 
 namespace {
 
-bool Awake(const ColliderState* c) { return c->body && (c->body->owner->isKinematic() || c->body->rb->isActive()); }
+bool Awake(const ColliderState* c) { return c->body && (c->body->kinematic || c->body->rb->isActive()); }
 
 // World parts of one collider (only `part` when >= 0).
 void WorldParts(const ColliderState& s, int part, std::vector<ShapePart>& out) {
@@ -365,7 +415,7 @@ void WorldImpl::TestTriggerPair(const HostInfo& h0, const HostInfo& h1) {
             if (&c0 == &c1) return;
             ColliderState* a = c1.id < c0.id ? &c1 : &c0;
             ColliderState* b = a == &c0 ? &c1 : &c0;
-            if (!PairValid(*a, *b)) return;
+            if (!PairValid(*a, *b) || !Listened(*a, *b, Component::kReportTrigger)) return;
             if (!parts0) {
                 WorldParts(c0, part0, partsA);
                 parts0 = true;
@@ -392,6 +442,7 @@ void WorldImpl::GatherPairs() {
     auto awake = [](const ColliderState* c) { return Awake(c); };
     // One record per pair of colliders met in a manifold (contacts kept together behind it);
     // the same pair from several manifolds is merged after sorting.
+    const uint64_t version = ReportHooksVersion();
     int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -399,6 +450,11 @@ void WorldImpl::GatherPairs() {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // A manifold whose reports reach nobody (a resting crate on the ground) is passed by.
+        const HostInfo* h0 = HostOf(o0);
+        const HostInfo* h1 = HostOf(o1);
+        if (h0 && h1 && !((HostListens(*h0, version) | HostListens(*h1, version)) & Component::kReportCollision))
+            continue;
         // Only a body made of several parts needs each point's child index.
         ColliderState* fixed0 = Resolve(o0, -1);
         ColliderState* fixed1 = Resolve(o1, -1);
@@ -418,7 +474,7 @@ void WorldImpl::GatherPairs() {
             if (a != last0 || b != last1) {
                 last0 = a;
                 last1 = b;
-                lastValid = PairValid(*a, *b);
+                lastValid = PairValid(*a, *b) && Listened(*a, *b, trigger ? Component::kReportTrigger : Component::kReportCollision);
                 if (lastValid) {
                     PairRecord r;
                     r.idA = a->id;
