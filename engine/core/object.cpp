@@ -65,8 +65,6 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::InvalidateSubtree() {
-    worldDirty_ = true;
-    ++worldVersion_;
     for (const auto& child : object().children_) child->transform_->Invalidate();
 }
 
@@ -234,6 +232,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParentObj) newParentObj->children_.push_back(std::move(owned));
     else targetScene->roots_.push_back(std::move(owned));
     self.parent_ = newParentObj;
+    parent_ = newParent;
+    if (newParent) newParent->hasChildren_ = true;
     self.SetSceneRecursive(targetScene);
 
     if (worldPositionStays) {

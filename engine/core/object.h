@@ -208,6 +208,7 @@ public:
 
 private:
     friend class Object;
+    friend class Scene;
     // A local write: counted, and the world values of this transform and its subtree go stale.
     void Touch() {
         ++changes_;
@@ -217,7 +218,9 @@ private:
     // transform's descendants are always stale too, so the walk stops at the first stale one.
     void Invalidate() {
         if (worldDirty_) return;
-        InvalidateSubtree();
+        worldDirty_ = true;
+        ++worldVersion_;
+        if (hasChildren_) InvalidateSubtree();
     }
     void InvalidateSubtree();
     // Recomputes the world values from the parent's (brought up to date first).
@@ -233,6 +236,9 @@ private:
     mutable Vector3 worldScale_{1.0f};
     mutable bool worldDirty_ = true;
     uint64_t worldVersion_ = 0;
+    // The parent's transform (kept with the object's parent), and whether a child was ever added.
+    Transform* parent_ = nullptr;
+    bool hasChildren_ = false;
 };
 
 class Object final : public Lifetime {
@@ -302,10 +308,7 @@ private:
 // ---- small accessors on every per-frame path ----
 
 inline Transform& Component::transform() const { return object_->transform(); }
-inline Transform* Transform::parent() const {
-    Object* p = object().parentObject();
-    return p ? &p->transform() : nullptr;
-}
+inline Transform* Transform::parent() const { return parent_; }
 
 // ---- templates ----
 

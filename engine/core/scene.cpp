@@ -13,6 +13,8 @@ Object& Scene::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         Object& p = parent->object();
         obj.parent_ = &p;
+        obj.transform().parent_ = parent;
+        parent->hasChildren_ = true;
         obj.scene_ = p.scene_;
         p.children_.push_back(std::move(owned));
         obj.activeInHierarchy_ = p.activeInHierarchy_;
