@@ -1,6 +1,7 @@
 #include "content/gameplay_scene.h"
 
 #include "content/city.h"
+#include "content/customization_demo.h"
 #include "content/demo_car.h"
 #include "content/demo_npcs.h"
 #include "content/demo_scooter.h"
@@ -37,6 +38,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     rig.ground = false;
     GameplayRig built = BuildGameplayRig(scene, rig);
     EquipPlayerWeapons(built);
+    AddCustomizationDemo(scene, built, cityOptions);
     AddWeaponTargets(scene, spawn);
     AddDemoNpcs(scene, built.gm.get());
     AddDemoTraffic(scene, *built.gm);
