@@ -100,7 +100,7 @@ engine::Object& MakePreviewCamera(engine::Scene& scene, const char* name, const 
 void AddDemoPickups(engine::Scene& scene, const CityOptions& city, const Vector3& spawn,
                     std::vector<engine::Ref<RandomConsumables>>& out) {
     // Block 5: east of the spawn, off the sidewalk the player walks north on.
-    out.emplace_back(AddPickup(scene, PickupKind::Backpack, spawn + Vector3(3.0f, 0.0f, 1.0f)));
+    out.emplace_back(AddPickup(scene, PickupKind::Backpack, spawn + Vector3(3.0f, 0.0f, 0.0f)));
     const float corner = city.blockSize * 0.5f - 4.0f;  // on the sidewalk, 4 m in from the edge
     const Vector3 block6 = BlockCenter(city, 6), block8 = BlockCenter(city, 8);
     out.emplace_back(AddPickup(scene, PickupKind::Headphones, block6 + Vector3(-corner, 0.0f, -corner + 6.0f)));
