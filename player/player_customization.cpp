@@ -13,13 +13,18 @@ using ObjectRef = PlayerCustomization::ObjectRef;
 
 bool Within(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
-// Only item 0 unlocked; a negative count builds no flags.
+// Only item 0 unlocked.
 std::vector<bool> FreshFlags(size_t count) {
     std::vector<bool> flags(count, false);
     if (!flags.empty()) flags[0] = true;
     return flags;
 }
-std::vector<bool> FreshFlags(int count) { return FreshFlags(static_cast<size_t>(std::max(count, 0))); }
+
+// An accessory count below 1 builds no flags, so no item of that slot can be applied.
+std::vector<bool> FreshFlags(int count, const char* which) {
+    if (count < 1) engine::LogWarning("PlayerCustomization: {} is {}: that slot has no items", which, count);
+    return FreshFlags(static_cast<size_t>(std::max(count, 0)));
+}
 
 void HideIcon(const std::vector<ObjectRef>& icons, int index) {
     if (Within(index, icons.size()) && icons[static_cast<size_t>(index)])
@@ -69,9 +74,9 @@ void PlayerCustomization::Start() {
     PunchController::OnPlayerEnable.add(this, &PlayerCustomization::PunchController_OnPlayerEnable);
     girlUnlocked = FreshFlags(girlTextures.size());
     boyUnlocked = FreshFlags(boyTextures.size());
-    glassesUnlocked = FreshFlags(totalGlasses);
-    capUnlocked = FreshFlags(totalCaps);
-    bagUnlocked = FreshFlags(totalBags);
+    glassesUnlocked = FreshFlags(totalGlasses, "totalGlasses");
+    capUnlocked = FreshFlags(totalCaps, "totalCaps");
+    bagUnlocked = FreshFlags(totalBags, "totalBags");
     RefreshLockIcons();
 }
 

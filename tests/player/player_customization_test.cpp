@@ -365,6 +365,7 @@ TEST(PlayerCustomizationUnlock, EmptyListsWarnAndSkip) {
     PC& pc = f.pc();
     EXPECT_TRUE(f.w.log().Contains("PlayerCustomization: no boy outfit material or texture 0"));
     EXPECT_TRUE(f.w.log().Contains("PlayerCustomization: no tab 0"));
+    EXPECT_TRUE(f.w.log().Contains("PlayerCustomization: totalGlasses is -1: that slot has no items"));
     EXPECT_TRUE(pc.boyUnlocked.empty());
     EXPECT_TRUE(pc.glassesUnlocked.empty());
     EXPECT_EQ(Icons(pc.boyClothesBtnLock), "LLLL");
