@@ -13,6 +13,7 @@ const std::string& DefaultScript() {
         kDemoFrontEnd,
         kDemoCityOnFoot,
         kDemoCustomization,
+        kDemoScootersPhone,
         kDemoFinale,
     };
     static const std::string script = ComposeDemo(segments);

@@ -29,6 +29,7 @@ std::string ComposeDemo(std::span<const DemoSegment> segments);
 extern const DemoSegment kDemoFrontEnd;
 extern const DemoSegment kDemoCityOnFoot;
 extern const DemoSegment kDemoCustomization;
+extern const DemoSegment kDemoScootersPhone;
 extern const DemoSegment kDemoFinale;
 
 }  // namespace app
