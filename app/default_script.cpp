@@ -14,6 +14,7 @@ const std::string& DefaultScript() {
         kDemoCityOnFoot,
         kDemoCustomization,
         kDemoScootersPhone,
+        kDemoAdsPlacements,
         kDemoFinale,
     };
     static const std::string script = ComposeDemo(segments);

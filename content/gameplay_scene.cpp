@@ -1,5 +1,6 @@
 #include "content/gameplay_scene.h"
 
+#include "content/ad_placements_demo.h"
 #include "content/city.h"
 #include "content/customization_demo.h"
 #include "content/demo_car.h"
@@ -43,7 +44,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddDemoNpcs(scene, built.gm.get());
     AddDemoTraffic(scene, *built.gm);
     AddDemoProps(scene, cityOptions, built.canvas ? &built.canvas->transform() : nullptr);
-    AddWatchdogDemo(scene);
+    AddWifiSettingsDemo(scene);
+    AddAdPlacementsDemo(scene);
     AddWorldClockDemo(scene, &city);
     AddUiWidgetsDemo(scene);
     AddVehiclePaint(built);

@@ -30,6 +30,7 @@ extern const DemoSegment kDemoFrontEnd;
 extern const DemoSegment kDemoCityOnFoot;
 extern const DemoSegment kDemoCustomization;
 extern const DemoSegment kDemoScootersPhone;
+extern const DemoSegment kDemoAdsPlacements;
 extern const DemoSegment kDemoFinale;
 
 }  // namespace app
