@@ -6,9 +6,7 @@
 // panel shows the medium rectangle 0.25 s after it opens, requests interstitial slot 4, and hides
 // the rectangle when it closes. The medium rectangle and the app-open unit are told to fill from
 // the start of the segment (the SDK retries a view that never loaded every 30 s, so the rectangle
-// holds an ad by then). The app-open gap runs on the UTC clock: in a run stepped faster than real
-// time on the machine's clock (no --utc) it may not have passed, and a return then shows nothing;
-// the first app-open ad of the process, shown as soon as it loaded, logged the line already.
+// holds an ad by then). The app-open gap runs on the UTC clock, which follows the play's time.
 #include "app/demo/demo_script.h"
 
 namespace app {
