@@ -15,6 +15,8 @@ const std::string& DefaultScript() {
         kDemoCustomization,
         kDemoScootersPhone,
         kDemoAdsPlacements,
+        kDemoSeatsJobs,
+        kDemoTwoWheelers,
         kDemoFinale,
     };
     static const std::string script = ComposeDemo(segments);

@@ -31,6 +31,8 @@ extern const DemoSegment kDemoCityOnFoot;
 extern const DemoSegment kDemoCustomization;
 extern const DemoSegment kDemoScootersPhone;
 extern const DemoSegment kDemoAdsPlacements;
+extern const DemoSegment kDemoSeatsJobs;
+extern const DemoSegment kDemoTwoWheelers;
 extern const DemoSegment kDemoFinale;
 
 }  // namespace app
