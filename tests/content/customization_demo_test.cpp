@@ -4,12 +4,15 @@
 #include "content/city.h"
 #include "content/customization_demo.h"
 #include "content/gameplay_rig.h"
+#include "content/gameplay_scene.h"
+#include "content/jobs_home_pet.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/world.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/pet_follower.h"
 #include "player/animation_manager.h"
 #include "player/character_customization.h"
 #include "player/player_customization.h"
@@ -43,11 +46,12 @@ struct DemoCity {
     content::CityOptions options;
     content::GameplayRig rig;
     content::CustomizationDemo demo;
-    DemoCity() {
+    explicit DemoCity(bool pet = false) {
         w.Build([&](engine::Scene& s) {
             const content::City city = content::BuildCity(s, options);
             rig = content::BuildGameplayRig(s, {.spawn = city.playerSpawn, .ground = false});
             demo = content::AddCustomizationDemo(s, rig, options);
+            if (pet) content::AddJobsHomePet(s, rig, options);
         });
         w.StepFrames(3);
     }
@@ -55,25 +59,31 @@ struct DemoCity {
 
 }  // namespace
 
+// In the whole scene 2: nothing solid stands where the player walks into a pickup (no building,
+// seat, car or other prop), one pickup in block 5 near the spawn, two in block 6, one in block 8.
 TEST(CustomizationDemo, PickupsStandOnOpenSidewalkInBlocks568) {
-    DemoCity d;
+    engine::testing::World w;
+    w.Build([](engine::Scene& s) { content::BuildGameplayScene(s); });
+    w.StepFrames(2);
+    const content::CityOptions options;
     std::map<int, int> perBlock;
-    for (const auto& p : d.demo.pickups) {
-        ASSERT_TRUE(p);
+    std::vector<RandomConsumables*> pickups = engine::FindObjectsOfType<RandomConsumables>(true);
+    ASSERT_EQ(pickups.size(), 4u);
+    for (RandomConsumables* p : pickups) {
         const engine::Vector3 at = p->transform().position();
-        ++perBlock[BlockOf(d.options, at)];
-        EXPECT_TRUE(p->object().activeSelf());
-        // Nothing solid where the player has to walk in: no building, no other object.
+        ++perBlock[BlockOf(options, at)];
+        EXPECT_TRUE(p->object().activeSelf()) << p->name();
         for (engine::Collider* c :
              engine::Physics::OverlapSphere(at + engine::Vector3(0.0f, 1.1f, 0.0f), 0.9f, engine::Physics::AllLayers,
                                             engine::QueryTriggerInteraction::Ignore))
             ADD_FAILURE() << p->name() << " overlaps " << c->object().path();
     }
     EXPECT_EQ(perBlock, (std::map<int, int>{{5, 1}, {6, 2}, {8, 1}}));
-    const engine::Vector3 spawn = d.rig.male->transform().position();
-    const engine::Vector3 first = d.demo.pickups.front()->transform().position();
-    EXPECT_LT(engine::math::Distance(spawn, first), 5.0f) << "the block 5 pickup stands near the spawn";
-    EXPECT_TRUE(d.demo.pickups.front()->backPack);
+    ASSERT_TRUE(GameManager::instance && GameManager::instance->player);
+    engine::Object* backpack = engine::Find("Pickup_Backpack");
+    ASSERT_TRUE(backpack);
+    EXPECT_LT(engine::math::Distance(GameManager::instance->player->position(), backpack->transform().position()), 5.0f)
+        << "the block 5 pickup stands near the spawn";
 }
 
 // The live models, the preview templates and the panel share the two outfit materials; a
@@ -105,4 +115,20 @@ TEST(CustomizationDemo, ModelsAndTemplatesShareTheOutfitMaterials) {
             EXPECT_TRUE(anim->HasParameter(std::to_string(i), engine::AnimatorControllerParameterType::Trigger)) << i;
     }
     EXPECT_EQ(d.demo.emotes->boyPrefab.name, pc.boyPrefab.name);
+}
+
+// The pet pickup of block 8 calls the scene's pet companion: touched by the player, the pet shows
+// behind it.
+TEST(CustomizationDemo, PetPickupCallsTheScenePet) {
+    DemoCity d(true);
+    RandomConsumables* pickup = nullptr;
+    for (const auto& p : d.demo.pickups)
+        if (p && p->name() == "Pickup_Pet") pickup = p.get();
+    ASSERT_TRUE(pickup);
+    ASSERT_TRUE(PetFollower::instance && PetFollower::instance->petParent);
+    EXPECT_FALSE(PetFollower::instance->petParent->activeSelf());
+    d.rig.gm->player->SetPosition(pickup->transform().position());
+    d.w.StepFrames(3);
+    EXPECT_FALSE(pickup->object().activeSelf());
+    EXPECT_TRUE(PetFollower::instance->petParent->activeSelf());
 }

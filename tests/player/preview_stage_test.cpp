@@ -1,8 +1,12 @@
 // The live model a panel hides: each panel shows again only the model it hid, so the two panels
-// never show a model the other hid, and a switch of the live model and back never leaves two
-// models shown.
+// never show a model the other hid, a switch of the live model and back never leaves two models
+// shown, and a seated player stays with its seat.
 #include "customization_rig.h"
 
+#include "content/park_seats.h"
+#include "content/player_weapons.h"
+#include "gameplay/bench_sit_interaction.h"
+#include "gameplay/enable_bench_dummy.h"
 #include "player/player_configurator.h"
 
 #include <gtest/gtest.h>
@@ -75,5 +79,47 @@ TEST(PanelHiddenPlayer, SwitchAndBackLeavesOneModelShown) {
         f.Tap(close);
         EXPECT_TRUE(f.rig.male->activeSelf()) << close;
         EXPECT_FALSE(f.rig.female->activeSelf()) << close;
+    }
+}
+
+// Seated on a bench the live model is inactive and its dummy shows: a panel opened and closed
+// then hides nothing and so shows nothing again; standing up brings the model back as the seat left it.
+TEST(PanelHiddenPlayer, PanelWhileSeatedLeavesThePlayerWithTheSeat) {
+    const std::pair<std::string, std::string> panels[] = {{kOpenCustomization, kCloseCustomization},
+                                                          {kOpenEmotes, kCloseEmotes}};
+    for (const auto& [open, close] : panels) {
+        content::ParkSeats seats;
+        Options o;
+        o.after = [&seats](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
+            content::EquipPlayerWeapons(rig);
+            seats = content::AddParkSeats(s, {10.0f, 0.0f, -20.0f});
+            content::AddSeatTriggers(rig);
+            content::FillSeatHud(*rig.gm);
+        };
+        CustomizationRig f(o);
+        GameManager& gm = *f.rig.gm;
+        enableBenchDummy& bench = *seats.benches[0];
+        engine::Object& male = *f.rig.male;
+        male.transform().SetPosition(bench.transform().position());
+        f.w.StepFrames(3);
+        ASSERT_TRUE(gm.ebutton->activeSelf()) << open;
+        gm._E_buttonClicked();
+        f.w.StepFrames(1);
+        ASSERT_TRUE(male.GetComponent<BenchSitInteraction>()->isSitting) << open;
+        ASSERT_FALSE(male.activeSelf()) << open;
+        ASSERT_TRUE(bench.maleBenchDummy->activeSelf()) << open;
+
+        f.Tap(open);
+        EXPECT_TRUE(f.pc().currentInstance || f.am().currentInstance) << open;
+        f.Tap(close);
+        f.w.StepFrames(3);
+        EXPECT_FALSE(male.activeSelf()) << close;
+        EXPECT_TRUE(bench.maleBenchDummy->activeSelf()) << close;
+        EXPECT_TRUE(male.GetComponent<BenchSitInteraction>()->isSitting) << close;
+
+        gm._E_buttonClicked();
+        f.w.StepFrames(1);
+        EXPECT_TRUE(male.activeSelf()) << open;
+        EXPECT_FALSE(bench.maleBenchDummy->activeSelf()) << open;
     }
 }

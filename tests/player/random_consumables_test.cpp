@@ -58,7 +58,9 @@ struct PickupRig : PickupRefs, CustomizationRig {
         : CustomizationRig(WithPickup(this, kind, std::move(adjust), std::move(o))) {}
     static Options WithPickup(PickupRefs* refs, PickupKind kind, std::function<void(RandomConsumables&)> adjust,
                               Options o) {
-        o.after = [refs, kind, adjust](engine::Scene& s, content::GameplayRig&, content::CustomizationDemo&) {
+        o.after = [refs, kind, adjust, then = o.after](engine::Scene& s, content::GameplayRig& rig,
+                                                        content::CustomizationDemo& demo) {
+            if (then) then(s, rig, demo);
             RandomConsumables& p = content::AddPickup(s, kind, kPickupAt);
             if (adjust) adjust(p);
             refs->pickup = p;
@@ -210,17 +212,35 @@ TEST(RandomConsumablesContact, TheKindGivenFollowsTheFlags) {
     }
 }
 
-// A pet pickup shows its pet and, touched, calls the pet companion; without a companion, a
-// customization panel or an ads manager the pickup still goes.
+// A pet pickup shows its pet and, touched, calls the pet companion, which shows the pet behind
+// the player; without a companion, a customization panel or an ads manager the pickup still goes.
 TEST(RandomConsumablesContact, PetPickupAndMissingServices) {
-    {
-        PickupRig f(PickupKind::Pet);
+    for (bool companion : {true, false}) {
+        engine::Ref<engine::Object> petParent;
+        Options o;
+        if (companion) {
+            o.after = [&petParent](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
+                auto& follower = s.CreateObject("PetFollower").AddComponent<PetFollower>();
+                engine::Object& parent = engine::CreateObject("petParent", &follower.transform());
+                parent.SetActive(false);
+                follower.petParent = parent;
+                follower.boyPlayer = rig.male->transform();
+                follower.girlPlayer = rig.female->transform();
+                petParent = parent;
+            };
+        }
+        PickupRig f(PickupKind::Pet, {}, o);
         EXPECT_TRUE(f.pickup->pet->activeSelf());
         EXPECT_EQ(ShownItems(*f.pickup), 0);
         const int shows = f.w.log().Count("Inters AppLovin Show Call");
         f.Touch();
-        EXPECT_FALSE(f.pickup->object().activeSelf());
-        EXPECT_EQ(f.w.log().Count("Inters AppLovin Show Call"), shows + 1);
+        EXPECT_FALSE(f.pickup->object().activeSelf()) << companion;
+        EXPECT_EQ(f.w.log().Count("Inters AppLovin Show Call"), shows + 1) << companion;
+        if (companion) {
+            ASSERT_TRUE(petParent->activeSelf());
+            const Vector3 behind = f.live().transform().position() - f.live().transform().forward() * 1.5f;
+            EXPECT_NEAR(engine::math::Distance(petParent->transform().position(), behind), 0.0f, 1e-3f);
+        }
     }
     {
         Options o;
