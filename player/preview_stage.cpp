@@ -28,8 +28,13 @@ void HiddenPlayer::Hide(const engine::Ref<engine::Transform>& announced) {
 }
 
 void HiddenPlayer::Show() {
-    if (hidden_) hidden_->SetActive(true);
+    engine::Ref<engine::Object> model = hidden_;
     hidden_.reset();
+    if (!model) return;
+    // Seated or riding since the panel opened: standing up or leaving the vehicle shows the model.
+    const GameManager* gm = GameManager::instance.get();
+    if (gm && (gm->IsSeated() || gm->currentCarr || gm->currentScooty)) return;
+    model->SetActive(true);
 }
 
 }  // namespace preview_stage

@@ -24,7 +24,8 @@ public:
     // panel already holds hidden stays the one it shows again. A model that is already inactive
     // (seated, driving, hidden by the other panel) is left alone and not remembered.
     void Hide(const engine::Ref<engine::Transform>& announced);
-    // Shows the model Hide deactivated, if any, and forgets it.
+    // Shows the model Hide deactivated, if any, and forgets it; a model that sat down or entered a
+    // vehicle meanwhile stays hidden (the seat or the vehicle shows it when it ends).
     void Show();
     const engine::Ref<engine::Object>& model() const { return hidden_; }
 

@@ -123,3 +123,42 @@ TEST(PanelHiddenPlayer, PanelWhileSeatedLeavesThePlayerWithTheSeat) {
         EXPECT_FALSE(bench.maleBenchDummy->activeSelf()) << open;
     }
 }
+
+// Sitting down while a panel is open: closing the panel leaves the model hidden beside the seat's
+// dummy, and standing up brings it back.
+TEST(PanelHiddenPlayer, SeatTakenWhileAPanelIsOpenKeepsThePlayerHidden) {
+    const std::pair<std::string, std::string> panels[] = {{kOpenCustomization, kCloseCustomization},
+                                                          {kOpenEmotes, kCloseEmotes}};
+    for (const auto& [open, close] : panels) {
+        content::ParkSeats seats;
+        Options o;
+        o.after = [&seats](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
+            content::EquipPlayerWeapons(rig);
+            seats = content::AddParkSeats(s, {10.0f, 0.0f, -20.0f});
+            content::AddSeatTriggers(rig);
+            content::FillSeatHud(*rig.gm);
+        };
+        CustomizationRig f(o);
+        GameManager& gm = *f.rig.gm;
+        enableBenchDummy& bench = *seats.benches[0];
+        engine::Object& male = *f.rig.male;
+        male.transform().SetPosition(bench.transform().position());
+        f.w.StepFrames(3);
+        ASSERT_TRUE(gm.ebutton->activeSelf()) << open;
+
+        f.Tap(open);
+        ASSERT_FALSE(male.activeSelf()) << open;
+        gm._E_buttonClicked();
+        f.w.StepFrames(1);
+        ASSERT_TRUE(male.GetComponent<BenchSitInteraction>()->isSitting) << open;
+        f.Tap(close);
+        f.w.StepFrames(3);
+        EXPECT_FALSE(male.activeSelf()) << close;
+        EXPECT_TRUE(bench.maleBenchDummy->activeSelf()) << close;
+
+        gm._E_buttonClicked();
+        f.w.StepFrames(1);
+        EXPECT_TRUE(male.activeSelf()) << close;
+        EXPECT_FALSE(bench.maleBenchDummy->activeSelf()) << close;
+    }
+}
