@@ -54,6 +54,17 @@ void SetSmoke(engine::ParticleSystem* smoke, bool slipping) {
     else if (!slipping && smoke->isPlaying()) smoke->Stop();
 }
 
+// One wheel's slip verdict: its trail contact touches and either slip ratio passes the limit. The
+// trail emits exactly while it slips and the smoke follows.
+bool ShowSlip(const ContactProvider& contact, float forwardRatio, float sidewaysRatio, engine::TrailRenderer* trail,
+              engine::ParticleSystem* smoke) {
+    const bool slip =
+        contact.GetContact() && (std::fabs(forwardRatio) > kSlipLimit || std::fabs(sidewaysRatio) > kSlipLimit);
+    if (trail) trail->SetEmitting(slip);
+    SetSmoke(smoke, slip);
+    return slip;
+}
+
 }  // namespace
 
 float NextFrontSpin(float spin, float rpm, float dt) {
@@ -237,19 +248,13 @@ void BicycleVehicle::EmitTrail() {
 }
 
 void BicycleVehicle::SlipFront() {
-    const ContactProvider* contact = frontTrailContact.get();
-    if (!contact) return;
-    slipFront_ = contact->GetContact() && (std::fabs(frontFWD_) > kSlipLimit || std::fabs(frontSideCoeff_) > kSlipLimit);
-    if (engine::TrailRenderer* trail = frontTrail_.get()) trail->SetEmitting(slipFront_);
-    SetSmoke(frontSmoke_.get(), slipFront_);
+    if (const ContactProvider* contact = frontTrailContact.get())
+        slipFront_ = ShowSlip(*contact, frontFWD_, frontSideCoeff_, frontTrail_.get(), frontSmoke_.get());
 }
 
 void BicycleVehicle::SlipRear() {
-    const ContactProvider* contact = rearTrailContact.get();
-    if (!contact) return;
-    slipRear_ = contact->GetContact() && (std::fabs(rearFWD_) > kSlipLimit || std::fabs(rearSideCoeff_) > kSlipLimit);
-    if (engine::TrailRenderer* trail = rearTrail_.get()) trail->SetEmitting(slipRear_);
-    SetSmoke(rearSmoke_.get(), slipRear_);
+    if (const ContactProvider* contact = rearTrailContact.get())
+        slipRear_ = ShowSlip(*contact, rearFWD_, rearSideCoeff_, rearTrail_.get(), rearSmoke_.get());
 }
 
 void BicycleVehicle::Speed_O_Meter() { currentSpeed_ = BodySpeed(); }
