@@ -25,6 +25,7 @@ using engine::LogWarning;
 namespace {
 
 using gameplay::SetActiveIf;
+using gameplay::SetObjectActiveIf;
 using ObjectRef = GameManager::ObjectRef;
 
 constexpr float kScootyHideDelay = 5.0f;  // s after an exit until the scooter left disappears
@@ -48,10 +49,6 @@ engine::Object* ObjectOf(engine::Transform* t) { return t ? &t->object() : nullp
 
 motorbike::MotorbikeController* Bike(engine::Object& scooter) {
     return scooter.GetComponent<motorbike::MotorbikeController>();
-}
-
-void SetCameraObjectActive(const engine::Ref<thirdperson::ThirdPersonCamera>& cam, bool value) {
-    if (cam) cam->object().SetActive(value);
 }
 
 void SetKinematic(engine::Object& scooter, bool value) {
@@ -179,8 +176,8 @@ void GameManager::ExitScooty() {
     if (player) player->SetPosition(st.position() + st.right() * kExitSide);
     SetActiveIf(playercanvas, true);
     const bool male = engine::PlayerPrefs::GetString(GENDER_KEY, "Male") == "Male";
-    SetCameraObjectActive(thirdPersonCameraBoy, male);
-    SetCameraObjectActive(thirdPersonCameraGril, !male);
+    SetObjectActiveIf(thirdPersonCameraBoy, male);
+    SetObjectActiveIf(thirdPersonCameraGril, !male);
     motorbike::MotorbikeController* bike = Bike(*scooter);
     if (bike) bike->SetEnabled(false);
     StartCoroutine(HideScootyAfterDelay(scooter, kScootyHideDelay));
@@ -214,12 +211,12 @@ engine::Transform* GameManager::GetCurrentScooty() {
 }
 
 void GameManager::OnPlayerSit() {
-    if (player) player->object().SetActive(false);
+    SetObjectActiveIf(player, false);
     ConfigureDummy(maleBenchDummy, femaleBenchDummy);
 }
 
 void GameManager::onplayerStand() {
-    if (player) player->object().SetActive(true);
+    SetObjectActiveIf(player, true);
     SetActiveIf(maleBenchDummy, false);
     SetActiveIf(femaleBenchDummy, false);
 }
@@ -275,7 +272,7 @@ engine::Routine GameManager::SwapRoutinePhone(int trafficCarindex) {
         engine::Transform& spot = trycarphonepos->transform();
         car->transform().SetPositionAndRotation(spot.position(), spot.rotation());
     }
-    if (player) player->object().SetActive(false);
+    SetObjectActiveIf(player, false);
     SetActiveIf(playercanvas, false);
     SetActiveIf(carcanvas, true);
     SetActiveIf(exitcarbutton, true);

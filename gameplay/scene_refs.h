@@ -10,4 +10,10 @@ inline void SetActiveIf(const engine::Ref<engine::Object>& obj, bool value) {
     if (obj) obj->SetActive(value);
 }
 
+// Shows or hides the object of a component (a camera, an image) when the reference is set.
+template <class T>
+void SetObjectActiveIf(const engine::Ref<T>& component, bool value) {
+    if (component) component->object().SetActive(value);
+}
+
 }  // namespace gameplay
