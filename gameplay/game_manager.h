@@ -239,6 +239,7 @@ private:
     // ---- game_manager_scooters.cpp state ----
     static void ScooterMethods(engine::MethodTable& m);
     engine::Object* PhoneScooty() const;
+    void MountScooty(engine::Object& scooter, bool requestAd);
     engine::Routine AbortPhoneCar(bool entered, bool faded);
     engine::Routine AbortPhoneScooty(bool entered, bool faded);
     engine::Routine AbortSwap(engine::Ref<KinematicTrafficCar> car, ObjectRef drivable,
