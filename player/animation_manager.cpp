@@ -31,19 +31,15 @@ void AnimationManager::PunchController_OnPlayerEnable(engine::Transform& charact
     currentPlayer = genderIndex;
 }
 
-void AnimationManager::PlayClick() {
-    if (SFX_Manager::Instance) SFX_Manager::Instance->PlayClickSound();
-}
-
 void AnimationManager::OpenPanel() {
-    PlayClick();
+    SFX_Manager::Click();
     if (animationPanel) animationPanel->SetActive(true);
     hidden_.Hide(player);
     CreatePreview();
 }
 
 void AnimationManager::ClosePanel() {
-    PlayClick();
+    SFX_Manager::Click();
     if (animationPanel) animationPanel->SetActive(false);
     hidden_.Show();
     DestroyPreview();

@@ -48,7 +48,6 @@ protected:
 
 private:
     void PunchController_OnPlayerEnable(engine::Transform& character, int genderIndex);
-    void PlayClick();
     void CreatePreview();
     void DestroyPreview();
     void FireTrigger(int index);

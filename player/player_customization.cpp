@@ -97,14 +97,10 @@ void PlayerCustomization::RefreshLockIcons() {
     RefreshIcons(boyClothesBtnLock, boyUnlocked);
 }
 
-void PlayerCustomization::PlayClick() {
-    if (SFX_Manager::Instance) SFX_Manager::Instance->PlaySingleSound(SFX_Manager::Instance->clickSound, 1.0f);
-}
-
 // ---- panel and tabs ----
 
 void PlayerCustomization::OpenCustomizationPanel() {
-    PlayClick();
+    SFX_Manager::Click();
     OpenPanel(0);
     if (customizationPanel) customizationPanel->SetActive(true);
     hidden_.Hide(player);
@@ -114,7 +110,7 @@ void PlayerCustomization::OpenCustomizationPanel() {
 }
 
 void PlayerCustomization::CloseCustomizationPanel() {
-    PlayClick();
+    SFX_Manager::Click();
     if (customizationPanel) customizationPanel->SetActive(false);
     hidden_.Show();
     DestroyPreview();
@@ -189,7 +185,7 @@ void PlayerCustomization::ApplyTexture(int index) {
 }
 
 void PlayerCustomization::DoChangeTexture(int index) {
-    PlayClick();
+    SFX_Manager::Click();
     const engine::MaterialPtr& material = male() ? boyMaterial : girlMaterial;
     const std::vector<engine::TexturePtr>& textures = male() ? boyTextures : girlTextures;
     if (!material || !Within(index, textures.size())) return;

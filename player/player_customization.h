@@ -84,7 +84,6 @@ private:
     // Asks for an interstitial whose dismissal runs `unlock` while this panel lives.
     void RequestUnlock(std::function<void()> unlock);
     void RefreshLockIcons();
-    void PlayClick();
     void CreatePreview();
     void TurnPreview();
     void DestroyPreview();
