@@ -31,9 +31,10 @@ void HiddenPlayer::Show() {
     engine::Ref<engine::Object> model = hidden_;
     hidden_.reset();
     if (!model) return;
-    // Seated or riding since the panel opened: standing up or leaving the vehicle shows the model.
+    // Seated, driving (a taken-over, phone or spawned car) or riding since the panel opened:
+    // standing up or leaving the vehicle shows the model.
     const GameManager* gm = GameManager::instance.get();
-    if (gm && (gm->IsSeated() || gm->currentCarr || gm->currentScooty)) return;
+    if (gm && (gm->IsSeated() || gm->currentCarr || gm->isEnteredInNewTraffic || gm->currentScooty)) return;
     model->SetActive(true);
 }
 

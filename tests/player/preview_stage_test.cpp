@@ -3,6 +3,7 @@
 // shown, and a seated player stays with its seat.
 #include "customization_rig.h"
 
+#include "content/demo_traffic.h"
 #include "content/park_seats.h"
 #include "content/player_weapons.h"
 #include "gameplay/bench_sit_interaction.h"
@@ -160,5 +161,40 @@ TEST(PanelHiddenPlayer, SeatTakenWhileAPanelIsOpenKeepsThePlayerHidden) {
         f.w.StepFrames(1);
         EXPECT_TRUE(male.activeSelf()) << close;
         EXPECT_FALSE(bench.maleBenchDummy->activeSelf()) << close;
+    }
+}
+
+// Driving off while a panel is open: a spawned car (the new-traffic road, which sets no current
+// car) keeps the model hidden when the panel closes, and leaving the car brings it back.
+TEST(PanelHiddenPlayer, SpawnedCarEnteredWhileAPanelIsOpenKeepsThePlayerHidden) {
+    const std::pair<std::string, std::string> panels[] = {{kOpenCustomization, kCloseCustomization},
+                                                          {kOpenEmotes, kCloseEmotes}};
+    for (const auto& [open, close] : panels) {
+        Options o;
+        o.after = [](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
+            GameManager& gm = *rig.gm;
+            auto ui = content::AddCarHud(s, gm);
+            auto vehicle = content::BuildNewTrafficVehicle(s, {-30, 0, 30}, 0.0f, {-30, 0, 40}, 0.0f,
+                                                           engine::Material::Create("Paint"));
+            gm.currentTrafficCar = vehicle.vehicle->transform();
+            gm.positionToSpawn = vehicle.spawn;
+            gm.newTrafficDriveCar = content::NewTrafficDriveCarPrefab(ui);
+        };
+        CustomizationRig f(o);
+        GameManager& gm = *f.rig.gm;
+        engine::Object& male = *f.rig.male;
+
+        f.Tap(open);
+        ASSERT_FALSE(male.activeSelf()) << open;
+        gm.EnterInNewCar();
+        f.w.StepFrames(1);
+        ASSERT_TRUE(gm.isEnteredInNewTraffic) << open;
+        f.Tap(close);
+        f.w.StepFrames(3);
+        EXPECT_FALSE(male.activeSelf()) << close;
+
+        gm.ExitCar();
+        f.w.StepFrames(1);
+        EXPECT_TRUE(male.activeSelf()) << close;
     }
 }
