@@ -22,6 +22,18 @@ const std::string kCloseCustomization = "Canvas/customizationPanel/CloseCustomiz
 const std::string kOpenEmotes = "Canvas/playercanvas/OpenPanel_Emotes";
 const std::string kCloseEmotes = "Canvas/animationPanel/ClosePanel";
 
+// The rig with the player's weapons, the park's seats (kept in `seats`) and their triggers and HUD.
+Options WithParkSeats(content::ParkSeats& seats) {
+    Options o;
+    o.after = [&seats](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
+        content::EquipPlayerWeapons(rig);
+        seats = content::AddParkSeats(s, {10.0f, 0.0f, -20.0f});
+        content::AddSeatTriggers(rig);
+        content::FillSeatHud(*rig.gm);
+    };
+    return o;
+}
+
 }  // namespace
 
 TEST(PanelHiddenPlayer, EachPanelShowsOnlyTheModelItHid) {
@@ -90,14 +102,7 @@ TEST(PanelHiddenPlayer, PanelWhileSeatedLeavesThePlayerWithTheSeat) {
                                                           {kOpenEmotes, kCloseEmotes}};
     for (const auto& [open, close] : panels) {
         content::ParkSeats seats;
-        Options o;
-        o.after = [&seats](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
-            content::EquipPlayerWeapons(rig);
-            seats = content::AddParkSeats(s, {10.0f, 0.0f, -20.0f});
-            content::AddSeatTriggers(rig);
-            content::FillSeatHud(*rig.gm);
-        };
-        CustomizationRig f(o);
+        CustomizationRig f(WithParkSeats(seats));
         GameManager& gm = *f.rig.gm;
         enableBenchDummy& bench = *seats.benches[0];
         engine::Object& male = *f.rig.male;
@@ -132,14 +137,7 @@ TEST(PanelHiddenPlayer, SeatTakenWhileAPanelIsOpenKeepsThePlayerHidden) {
                                                           {kOpenEmotes, kCloseEmotes}};
     for (const auto& [open, close] : panels) {
         content::ParkSeats seats;
-        Options o;
-        o.after = [&seats](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
-            content::EquipPlayerWeapons(rig);
-            seats = content::AddParkSeats(s, {10.0f, 0.0f, -20.0f});
-            content::AddSeatTriggers(rig);
-            content::FillSeatHud(*rig.gm);
-        };
-        CustomizationRig f(o);
+        CustomizationRig f(WithParkSeats(seats));
         GameManager& gm = *f.rig.gm;
         enableBenchDummy& bench = *seats.benches[0];
         engine::Object& male = *f.rig.male;
