@@ -23,6 +23,9 @@
 #include "player/npc_gun_controller.h"
 #include "player/npc_shooter.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace content {
 
 namespace {
@@ -298,13 +301,17 @@ void AddDriversAndCars(engine::Scene& scene, GameManager* gm, const DemoNpcOptio
         out.cars.emplace_back(carObj);
         if (gm) gm->cars.emplace_back(carObj);
     }
+    // The drivers' routes (their patrol, and the first target of the car they take) lie in the
+    // south side's lane ahead of both cars, each driver's points its own: a car drives on along the
+    // lane to one of them and then round the block, never back toward the other car.
     const float walk = c.z - o.city.blockSize * 0.5f + 3.0f;  // the sidewalk along the south side
     for (int i = 0; i < 2; ++i) {
         NpcOptions d;
         d.name = "DriverNPC_" + std::to_string(i + 1);
         d.driver = true;
         d.canShoot = false;
-        d.route = {Vector3(c.x - 20.0f, 0, walk), Vector3(c.x + 20.0f, 0, walk)};
+        const float first = c.x - (i == 0 ? 14.0f : 18.0f);
+        d.route = {Vector3(first, 0, lane), Vector3(first - 8.0f, 0, lane)};
         d.position = Vector3(c.x + (i == 0 ? 14.0f : -14.0f), 0, walk);
         d.followLoop = true;
         out.brains.emplace_back(BuildNpc(scene, d).GetComponent<NPC_AI>());
@@ -312,6 +319,65 @@ void AddDriversAndCars(engine::Scene& scene, GameManager* gm, const DemoNpcOptio
 }
 
 }  // namespace
+
+CityOptions CrowdCity(int npcs) {
+    CityOptions city;
+    city.blocksPerSide = std::max(3, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(npcs) / 6.0))));
+    return city;
+}
+
+Crowd AddNpcCrowd(engine::Scene& scene, GameManager& gm, const CityOptions& city, int npcs, int cars) {
+    Crowd out;
+    const int blocks = std::max(1, city.blocksPerSide * city.blocksPerSide);
+    for (int i = 0; i < cars; ++i) {
+        const int block = i / 2 % blocks + 1;
+        const int round = i / (2 * blocks);
+        const Vector3 c = BlockCenter(city, block);
+        const std::vector<Vector3> loop = BlockLoop(city, block);
+        NpcCarOptions o;
+        o.name = "Car" + std::to_string(i);
+        o.carIndex = false;
+        if (i % 2 == 0) {  // traffic: round its block, spaced along the west side
+            o.traffic = true;
+            o.position = loop[0] + Vector3(0, 0, 10.0f + 15.0f * static_cast<float>(round));
+            o.route = {loop[1], loop[2], loop[3], loop[0]};
+        } else {  // parked on the sidewalk along the south side, for the drivers
+            o.position = Vector3(c.x - 20.0f + 8.0f * static_cast<float>(round % 6), 0, c.z - 28.0f);
+            o.heading = 270.0f;
+            o.route = {loop[3], loop[0], loop[1], loop[2]};
+        }
+        engine::Object& car = BuildNpcCar(scene, o);
+        gm.cars.emplace_back(car);
+        (o.traffic ? out.trafficCars : out.parkedCars).emplace_back(car);
+    }
+    for (int i = 0; i < npcs; ++i) {
+        const int block = i % blocks + 1;
+        const int k = i / blocks;
+        const Vector3 c = BlockCenter(city, block);
+        NpcOptions o;
+        o.name = "Npc" + std::to_string(i);
+        o.route = Ring(c, 25.0f + 0.5f * static_cast<float>(k % 4));
+        o.position = o.route[static_cast<size_t>(k % 4)] + Vector3(0.7f * static_cast<float>(k / 4), 0, 0);
+        switch (i % 4) {
+            case 0:
+            case 1:  // armed patrols
+                o.armed = true;
+                o.followLoop = i % 8 == 1;
+                break;
+            case 2:  // drivers
+                o.driver = true;
+                o.canShoot = false;
+                break;
+            default:  // park exercisers, every other one on the spot
+                o.kind = NpcKind::Exerciser;
+                o.exercise = k % 2 == 0;
+                break;
+        }
+        engine::Object& npc = BuildNpc(scene, o);
+        if (o.driver) out.drivers.emplace_back(npc.GetComponent<NPC_AI>());
+    }
+    return out;
+}
 
 DemoNpcs AddDemoNpcs(engine::Scene& scene, GameManager* gm, const DemoNpcOptions& o) {
     DemoNpcs out;

@@ -1,5 +1,6 @@
 #include "content/gameplay_scene.h"
 
+#include "content/block_activation_demo.h"
 #include "content/city.h"
 #include "content/demo_car.h"
 #include "content/demo_npcs.h"
@@ -26,7 +27,7 @@ namespace content {
 
 void BuildGameplayScene(engine::Scene& scene) {
     CityOptions cityOptions;
-    cityOptions.volumeLayer = 11;  // the block volumes keep out of the traffic cars' probes
+    cityOptions.volumeLayer = kBlockVolumeLayer;  // the block volumes keep out of the traffic cars' probes
     City city = BuildCity(scene, cityOptions);
     for (const CityBlock& block : city.blocks)
         if (block.volume) block.volume->AddComponent<BlockId>().id = block.id;
@@ -58,6 +59,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     sfx.errorSound = engine::AudioClip::Create("error", 0.4f);
 
     AddDemoWalkers(scene);
+    // Only the blocks that hold the player run their buildings, NPCs and props.
+    AddBlockActivation(scene, city, built);
 
     // An armed post inside block 2, off the roads and 6 m in from its west sidewalk: it
     // opens fire on a player who comes within 10 m, so the demo can end at the fail screen.
