@@ -1,5 +1,6 @@
 #include "content/demo_npcs.h"
 
+#include "content/demo_traffic.h"
 #include "content/gameplay_rig.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -288,16 +289,23 @@ void AddExercisers(engine::Scene& scene, const DemoNpcOptions& o, DemoNpcs& out)
 void AddDriversAndCars(engine::Scene& scene, GameManager* gm, const DemoNpcOptions& o, DemoNpcs& out) {
     const int block = 2;
     const Vector3 c = BlockCenter(o.city, block);
-    const std::vector<Vector3> loop = BlockLoop(o.city, block);  // SW, NW, NE, SE, clockwise
-    const float lane = loop[0].z;                                 // the south side's lane
+    const float lane = BlockLoop(o.city, block)[0].z;  // the south side's lane
+    // The loop round the block in the lane beside it, with rounded corners: the cars turn in at
+    // the corners instead of running wide into the other lane. It starts at the south-west corner;
+    // the cars' own route begins one point before it, so the entry after the driver's target
+    // (index 1) is that corner.
+    const std::vector<Vector3> ring = RingRoadLoop(o.city, block, 9.0f, 10.0f);
+    std::vector<Vector3> route{ring.back()};
+    route.insert(route.end(), ring.begin(), ring.end() - 1);
     for (int i = 0; i < 2; ++i) {
         NpcCarOptions car;
         car.name = "ParkedCar_" + std::to_string(i + 1);
         car.position = Vector3(c.x + (i == 0 ? 8.0f : -8.0f), 0.0f, lane);
         car.heading = 270.0f;  // west, the way the loop runs on the south side
-        // Index 1 (the south-west corner) follows the driver's own target, so the car keeps to the road.
-        car.route = {loop[3], loop[0], loop[1], loop[2]};
+        car.route = route;
         engine::Object& carObj = BuildNpcCar(scene, car);
+        // Points 10 m apart on the corners: passed a little early rather than missed.
+        carObj.GetComponent<NPCCarController>()->reachDistance = 4.0f;
         out.cars.emplace_back(carObj);
         if (gm) gm->cars.emplace_back(carObj);
     }
@@ -310,8 +318,8 @@ void AddDriversAndCars(engine::Scene& scene, GameManager* gm, const DemoNpcOptio
         d.name = "DriverNPC_" + std::to_string(i + 1);
         d.driver = true;
         d.canShoot = false;
-        const float first = c.x - (i == 0 ? 14.0f : 18.0f);
-        d.route = {Vector3(first, 0, lane), Vector3(first - 8.0f, 0, lane)};
+        const float first = c.x - (i == 0 ? 10.0f : 12.0f);
+        d.route = {Vector3(first, 0, lane), Vector3(first - 4.0f, 0, lane)};
         d.position = Vector3(c.x + (i == 0 ? 14.0f : -14.0f), 0, walk);
         d.followLoop = true;
         out.brains.emplace_back(BuildNpc(scene, d).GetComponent<NPC_AI>());
