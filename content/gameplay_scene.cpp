@@ -4,7 +4,6 @@
 #include "content/city.h"
 #include "content/demo_car.h"
 #include "content/demo_npcs.h"
-#include "content/demo_scooter.h"
 #include "content/demo_traffic.h"
 #include "content/demo_turret.h"
 #include "content/demo_walkers.h"
@@ -12,6 +11,7 @@
 #include "content/guide_arrow_demo.h"
 #include "content/player_weapons.h"
 #include "content/props_demo.h"
+#include "content/scooters_phone.h"
 #include "content/ui_widgets_demo.h"
 #include "content/vehicle_paint_demo.h"
 #include "content/world_clock_demo.h"
@@ -48,8 +48,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddVehiclePaint(built);
     AddGuideArrowDemo(scene, &city);
     BuildDemoCar(scene);
-    // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
-    BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
+    // The world scooters on the centre block's sidewalk by the player's start.
+    AddWorldScooters(scene, *built.gm, spawn);
 
     scene.CreateObject("TrafficSimulation").AddComponent<trafficsim::TrafficSimulation>();
     scene.CreateObject("TrafficSimAdapter").AddComponent<TrafficSimAdapter>();

@@ -176,18 +176,22 @@ public:
     engine::Object* GetRandomFreeCar(const engine::Vector3& pos, float range);
 
     // ---- game_manager_scooters.cpp: scooters and the phone ----
+    // The world scooter mount of the stored trigger object `scooty`.
     void EnterPlayerInScooty();
-    void EnterScooty();
+    // The world scooter mount; `index` is the touched "scooty" trigger, a child of the scooter.
+    void EnterScooty(ObjectRef index);
     void ExitScooty();
-    void HideScootyAfterDelay();
+    // Waits `delay` s, then hides `scooty` unless a scooter is ridden or a vehicle sequence runs.
+    engine::Routine HideScootyAfterDelay(ObjectRef scooty, float delay);
+    // Child 6 of currentScooty (its camera anchor); nullptr when there is none.
     engine::Transform* GetCurrentScooty();
     void OnPlayerSit();
     void onplayerStand();
     void _togglePhone();
     void _selectCarPhone(int index);
     void _selectScootyPhone(int index);
-    engine::Routine SwapRoutinePhone(int index);
-    engine::Routine SwapRoutinePhoneScooties(int index);
+    engine::Routine SwapRoutinePhone(int trafficCarindex);
+    engine::Routine SwapRoutinePhoneScooties(int trafficCarindex);
 
     // ---- game_manager_seats.cpp: benches, chairs and rides ----
     void _E_buttonClicked();
@@ -226,6 +230,11 @@ private:
     bool TrafficCarEnterable(engine::Object& car) const;
     bool NewTrafficEnterable() const;
     void ExitNewTraffic();
+    // ---- game_manager_scooters.cpp state ----
+    static void ScooterMethods(engine::MethodTable& m);
+    engine::Object* PhoneScooty() const;
+    engine::Routine AbortPhoneCar(bool entered, bool faded);
+    engine::Routine AbortPhoneScooty(bool entered, bool faded);
     engine::Routine AbortSwap(engine::Ref<KinematicTrafficCar> car, ObjectRef drivable,
                               engine::Ref<KinematicTrafficCar> previousReplaced, bool entered, bool faded);
 };
