@@ -13,6 +13,8 @@ const std::string& DefaultScript() {
         kDemoFrontEnd,
         kDemoCityOnFoot,
         kDemoScootersPhone,
+        kDemoAdsPlacements,
+        kDemoSeatsJobs,
         kDemoFinale,
     };
     static const std::string script = ComposeDemo(segments);

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     std::string screen;
     cli.add_option("--screen", screen, "Screen size WIDTHxHEIGHT in pixels (default: 1920x1080)");
     cli.add_option("--utc", o.utcStart,
-                   "Start the UTC clock at these Unix seconds and run it with play time (default: the system clock)")
+                   "Start the UTC clock at these Unix seconds and run it with play time (default: the system clock at start-up)")
         ->check(CLI::NonNegativeNumber);
     auto* offset = cli.add_option("--utc-offset", o.localOffsetMinutes,
                                   "Local time offset from UTC in minutes (default: the machine's)")

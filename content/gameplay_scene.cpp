@@ -1,5 +1,6 @@
 #include "content/gameplay_scene.h"
 
+#include "content/ad_placements_demo.h"
 #include "content/block_activation_demo.h"
 #include "content/city.h"
 #include "content/demo_car.h"
@@ -9,6 +10,8 @@
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
 #include "content/guide_arrow_demo.h"
+#include "content/jobs_home_pet.h"
+#include "content/park_seats.h"
 #include "content/player_weapons.h"
 #include "content/props_demo.h"
 #include "content/scooters_phone.h"
@@ -42,7 +45,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddDemoNpcs(scene, built.gm.get());
     AddDemoTraffic(scene, *built.gm);
     AddDemoProps(scene, cityOptions, built.canvas ? &built.canvas->transform() : nullptr);
-    AddWatchdogDemo(scene);
+    AddWifiSettingsDemo(scene);
+    AddAdPlacementsDemo(scene);
     AddWorldClockDemo(scene, &city);
     AddUiWidgetsDemo(scene);
     AddVehiclePaint(built);
@@ -61,6 +65,12 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddDemoWalkers(scene);
     // Only the blocks that hold the player run their buildings, NPCs and props.
     AddBlockActivation(scene, city, built);
+
+    // Seats and rides in the park, the jobs, the house and the pet; then the HUD that sitting hides.
+    AddParkSeats(scene, ParkSeatsStart(cityOptions));
+    AddSeatTriggers(built);
+    AddJobsHomePet(scene, built, cityOptions);
+    if (built.gm) FillSeatHud(*built.gm);
 
     // An armed post inside block 2, off the roads and 6 m in from its west sidewalk: it
     // opens fire on a player who comes within 10 m, so the demo can end at the fail screen.

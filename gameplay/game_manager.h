@@ -195,16 +195,24 @@ public:
 
     // ---- game_manager_seats.cpp: benches, chairs and rides ----
     void _E_buttonClicked();
+    // Each setter stores its argument (the clearing ones null) and does nothing else.
     void setCurrentBench(const ObjectRef& bench);
-    void setbenchtonull();
+    void setbenchtonull(const ObjectRef& bench);
     void setCurrentChair(const ObjectRef& chair);
-    void setchaironull();
+    void setchaironull(const ObjectRef& chair);
     void setcurrentjulla(const ObjectRef& julla);
-    void setjullaonull();
+    void setjullaonull(const ObjectRef& julla);
     void setcurrentjulla_swing(const ObjectRef& swing);
-    void setjullaonull_swing();
+    void setjullaonull_swing(const ObjectRef& swing);
     void setcurrentjulla_seesaw(const ObjectRef& seesaw);
-    void setjullaonull_seesaw();
+    void setjullaonull_seesaw(const ObjectRef& seesaw);
+    // The live player sits on a seat of some kind (a seated flag of its five seat triggers).
+    bool IsSeated() const;
+    // Some touched-seat field is set.
+    bool AnySeatFieldSet() const;
+    // At a vehicle entry: forgets every touched seat that is not occupied and hides ebutton, so
+    // no prop left behind is offered after the ride.
+    void ClearSeatsForVehicle();
 
     // ---- game_manager_blocks.cpp: city-block activation ----
     void AddBlock(int id);
@@ -237,4 +245,9 @@ private:
     engine::Routine AbortPhoneScooty(bool entered, bool faded);
     engine::Routine AbortSwap(engine::Ref<KinematicTrafficCar> car, ObjectRef drivable,
                               engine::Ref<KinematicTrafficCar> previousReplaced, bool entered, bool faded);
+
+    // ---- game_manager_seats.cpp state ----
+    // The rifle and the cursor as they were before the press that seated the player.
+    bool seatRifleShown_ = false;
+    bool seatCursorShown_ = false;
 };

@@ -119,6 +119,7 @@ void GameManager::EnterScooty(ObjectRef index) {
     }
     if (!ScootyRidable(*root, "Scooty enter")) return;
     ObjectRef scooter = *root;
+    ClearSeatsForVehicle();
 
     OnEnterVehicleAction.raise(trigger->transform());
     // The listeners may have destroyed the scooter.
@@ -244,6 +245,7 @@ void GameManager::_selectCarPhone(int index) {
         LogWarning("Phone car refused: no trycarphonepos spot");
         return;
     }
+    ClearSeatsForVehicle();
     for (const ObjectRef& car : driveCarList) SetActiveIf(car, false);
     vehicleSequence = StartCoroutine(SwapRoutinePhone(index));
 }
@@ -321,6 +323,7 @@ void GameManager::_selectScootyPhone(int index) {
         LogWarning("Phone scooty refused: no scootytryphone spot");
         return;
     }
+    ClearSeatsForVehicle();
     vehicleSequence = StartCoroutine(SwapRoutinePhoneScooties(index));
 }
 

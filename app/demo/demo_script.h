@@ -29,6 +29,8 @@ std::string ComposeDemo(std::span<const DemoSegment> segments);
 extern const DemoSegment kDemoFrontEnd;
 extern const DemoSegment kDemoCityOnFoot;
 extern const DemoSegment kDemoScootersPhone;
+extern const DemoSegment kDemoAdsPlacements;
+extern const DemoSegment kDemoSeatsJobs;
 extern const DemoSegment kDemoFinale;
 
 }  // namespace app
