@@ -15,6 +15,7 @@ const std::string& DefaultScript() {
         kDemoScootersPhone,
         kDemoAdsPlacements,
         kDemoSeatsJobs,
+        kDemoTwoWheelers,
         kDemoFinale,
     };
     static const std::string script = ComposeDemo(segments);

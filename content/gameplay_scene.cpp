@@ -7,6 +7,7 @@
 #include "content/demo_npcs.h"
 #include "content/demo_traffic.h"
 #include "content/demo_turret.h"
+#include "content/demo_two_wheelers.h"
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
 #include "content/guide_arrow_demo.h"
@@ -54,6 +55,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     BuildDemoCar(scene);
     // The world scooters on the centre block's sidewalk by the player's start.
     AddWorldScooters(scene, *built.gm, spawn);
+    // A pedal two-wheeler and a test-mode scooter on the outer ring road (no world scooters).
+    AddDemoTwoWheelers(scene, cityOptions);
 
     scene.CreateObject("TrafficSimulation").AddComponent<trafficsim::TrafficSimulation>();
     scene.CreateObject("TrafficSimAdapter").AddComponent<TrafficSimAdapter>();

@@ -31,6 +31,7 @@ extern const DemoSegment kDemoCityOnFoot;
 extern const DemoSegment kDemoScootersPhone;
 extern const DemoSegment kDemoAdsPlacements;
 extern const DemoSegment kDemoSeatsJobs;
+extern const DemoSegment kDemoTwoWheelers;
 extern const DemoSegment kDemoFinale;
 
 }  // namespace app
