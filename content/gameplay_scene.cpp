@@ -3,6 +3,7 @@
 #include "content/ad_placements_demo.h"
 #include "content/block_activation_demo.h"
 #include "content/city.h"
+#include "content/customization_demo.h"
 #include "content/demo_car.h"
 #include "content/demo_npcs.h"
 #include "content/demo_traffic.h"
@@ -42,6 +43,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     rig.ground = false;
     GameplayRig built = BuildGameplayRig(scene, rig);
     EquipPlayerWeapons(built);
+    AddCustomizationDemo(scene, built, cityOptions);
     AddWeaponTargets(scene, spawn);
     AddDemoNpcs(scene, built.gm.get());
     AddDemoTraffic(scene, *built.gm);
