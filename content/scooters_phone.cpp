@@ -99,7 +99,7 @@ engine::Object& BuildScooty(engine::Scene& scene, const ScootyOptions& opt, engi
     trigger.SetCenter({0.0f, 1.0f, 0.0f});
     trigger.SetSize({2.4f, 2.0f, 3.0f});
     trigger.SetIsTrigger(true);
-    // 2..6.
+    // 2..6: the idle effect, the stand hidden on a mount, the wheel meshes and the camera anchor.
     auto& idle = Part(root, "BaseParticles", {0.0f, 0.3f, -0.8f}).AddComponent<engine::ParticleSystem>();
     idle.main().playOnAwake = false;
     Part(root, "ParkedStand", {0.15f, 0.1f, -0.2f});
