@@ -22,17 +22,41 @@ const std::string kCloseCustomization = "Canvas/customizationPanel/CloseCustomiz
 const std::string kOpenEmotes = "Canvas/playercanvas/OpenPanel_Emotes";
 const std::string kCloseEmotes = "Canvas/animationPanel/ClosePanel";
 
-// The rig with the player's weapons, the park's seats (kept in `seats`) and their triggers and HUD.
-Options WithParkSeats(content::ParkSeats& seats) {
-    Options o;
-    o.after = [&seats](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
-        content::EquipPlayerWeapons(rig);
-        seats = content::AddParkSeats(s, {10.0f, 0.0f, -20.0f});
-        content::AddSeatTriggers(rig);
-        content::FillSeatHud(*rig.gm);
-    };
-    return o;
-}
+// Each panel's open and close buttons.
+const std::pair<std::string, std::string> kPanels[] = {{kOpenCustomization, kCloseCustomization},
+                                                       {kOpenEmotes, kCloseEmotes}};
+
+// The rig with the player's weapons, the park's seats and their triggers and HUD, the live male
+// model standing at the first bench, which it is offered.
+struct BenchRig {
+    content::ParkSeats seats;
+    CustomizationRig f{WithParkSeats(seats)};
+    GameManager& gm = *f.rig.gm;
+    enableBenchDummy& bench = *seats.benches[0];
+    engine::Object& male = *f.rig.male;
+
+    BenchRig() {
+        male.transform().SetPosition(bench.transform().position());
+        f.w.StepFrames(3);
+    }
+    // The interaction button: sits down or stands up.
+    void Press() {
+        gm._E_buttonClicked();
+        f.w.StepFrames(1);
+    }
+    bool sitting() const { return male.GetComponent<BenchSitInteraction>()->isSitting; }
+
+    static Options WithParkSeats(content::ParkSeats& seats) {
+        Options o;
+        o.after = [&seats](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
+            content::EquipPlayerWeapons(rig);
+            seats = content::AddParkSeats(s, {10.0f, 0.0f, -20.0f});
+            content::AddSeatTriggers(rig);
+            content::FillSeatHud(*rig.gm);
+        };
+        return o;
+    }
+};
 
 }  // namespace
 
@@ -83,9 +107,7 @@ TEST(PanelHiddenPlayer, SwitchAndBackLeavesOneModelShown) {
     f.w.StepFrames(2);
     ASSERT_TRUE(f.pc().player == f.rig.female->transform());
     ASSERT_TRUE(f.am().player == f.rig.female->transform());
-    const std::pair<std::string, std::string> panels[] = {{kOpenCustomization, kCloseCustomization},
-                                                          {kOpenEmotes, kCloseEmotes}};
-    for (const auto& [open, close] : panels) {
+    for (const auto& [open, close] : kPanels) {
         f.Tap(open);
         EXPECT_FALSE(f.rig.male->activeSelf()) << open;
         EXPECT_FALSE(f.rig.female->activeSelf()) << open;
@@ -98,76 +120,54 @@ TEST(PanelHiddenPlayer, SwitchAndBackLeavesOneModelShown) {
 // Seated on a bench the live model is inactive and its dummy shows: a panel opened and closed
 // then hides nothing and so shows nothing again; standing up brings the model back as the seat left it.
 TEST(PanelHiddenPlayer, PanelWhileSeatedLeavesThePlayerWithTheSeat) {
-    const std::pair<std::string, std::string> panels[] = {{kOpenCustomization, kCloseCustomization},
-                                                          {kOpenEmotes, kCloseEmotes}};
-    for (const auto& [open, close] : panels) {
-        content::ParkSeats seats;
-        CustomizationRig f(WithParkSeats(seats));
-        GameManager& gm = *f.rig.gm;
-        enableBenchDummy& bench = *seats.benches[0];
-        engine::Object& male = *f.rig.male;
-        male.transform().SetPosition(bench.transform().position());
-        f.w.StepFrames(3);
-        ASSERT_TRUE(gm.ebutton->activeSelf()) << open;
-        gm._E_buttonClicked();
-        f.w.StepFrames(1);
-        ASSERT_TRUE(male.GetComponent<BenchSitInteraction>()->isSitting) << open;
-        ASSERT_FALSE(male.activeSelf()) << open;
-        ASSERT_TRUE(bench.maleBenchDummy->activeSelf()) << open;
+    for (const auto& [open, close] : kPanels) {
+        BenchRig r;
+        ASSERT_TRUE(r.gm.ebutton->activeSelf()) << open;
+        r.Press();
+        ASSERT_TRUE(r.sitting()) << open;
+        ASSERT_FALSE(r.male.activeSelf()) << open;
+        ASSERT_TRUE(r.bench.maleBenchDummy->activeSelf()) << open;
 
-        f.Tap(open);
-        EXPECT_TRUE(f.pc().currentInstance || f.am().currentInstance) << open;
-        f.Tap(close);
-        f.w.StepFrames(3);
-        EXPECT_FALSE(male.activeSelf()) << close;
-        EXPECT_TRUE(bench.maleBenchDummy->activeSelf()) << close;
-        EXPECT_TRUE(male.GetComponent<BenchSitInteraction>()->isSitting) << close;
+        r.f.Tap(open);
+        EXPECT_TRUE(r.f.pc().currentInstance || r.f.am().currentInstance) << open;
+        r.f.Tap(close);
+        r.f.w.StepFrames(3);
+        EXPECT_FALSE(r.male.activeSelf()) << close;
+        EXPECT_TRUE(r.bench.maleBenchDummy->activeSelf()) << close;
+        EXPECT_TRUE(r.sitting()) << close;
 
-        gm._E_buttonClicked();
-        f.w.StepFrames(1);
-        EXPECT_TRUE(male.activeSelf()) << open;
-        EXPECT_FALSE(bench.maleBenchDummy->activeSelf()) << open;
+        r.Press();
+        EXPECT_TRUE(r.male.activeSelf()) << open;
+        EXPECT_FALSE(r.bench.maleBenchDummy->activeSelf()) << open;
     }
 }
 
 // Sitting down while a panel is open: closing the panel leaves the model hidden beside the seat's
 // dummy, and standing up brings it back.
 TEST(PanelHiddenPlayer, SeatTakenWhileAPanelIsOpenKeepsThePlayerHidden) {
-    const std::pair<std::string, std::string> panels[] = {{kOpenCustomization, kCloseCustomization},
-                                                          {kOpenEmotes, kCloseEmotes}};
-    for (const auto& [open, close] : panels) {
-        content::ParkSeats seats;
-        CustomizationRig f(WithParkSeats(seats));
-        GameManager& gm = *f.rig.gm;
-        enableBenchDummy& bench = *seats.benches[0];
-        engine::Object& male = *f.rig.male;
-        male.transform().SetPosition(bench.transform().position());
-        f.w.StepFrames(3);
-        ASSERT_TRUE(gm.ebutton->activeSelf()) << open;
+    for (const auto& [open, close] : kPanels) {
+        BenchRig r;
+        ASSERT_TRUE(r.gm.ebutton->activeSelf()) << open;
 
-        f.Tap(open);
-        ASSERT_FALSE(male.activeSelf()) << open;
-        gm._E_buttonClicked();
-        f.w.StepFrames(1);
-        ASSERT_TRUE(male.GetComponent<BenchSitInteraction>()->isSitting) << open;
-        f.Tap(close);
-        f.w.StepFrames(3);
-        EXPECT_FALSE(male.activeSelf()) << close;
-        EXPECT_TRUE(bench.maleBenchDummy->activeSelf()) << close;
+        r.f.Tap(open);
+        ASSERT_FALSE(r.male.activeSelf()) << open;
+        r.Press();
+        ASSERT_TRUE(r.sitting()) << open;
+        r.f.Tap(close);
+        r.f.w.StepFrames(3);
+        EXPECT_FALSE(r.male.activeSelf()) << close;
+        EXPECT_TRUE(r.bench.maleBenchDummy->activeSelf()) << close;
 
-        gm._E_buttonClicked();
-        f.w.StepFrames(1);
-        EXPECT_TRUE(male.activeSelf()) << close;
-        EXPECT_FALSE(bench.maleBenchDummy->activeSelf()) << close;
+        r.Press();
+        EXPECT_TRUE(r.male.activeSelf()) << close;
+        EXPECT_FALSE(r.bench.maleBenchDummy->activeSelf()) << close;
     }
 }
 
 // Driving off while a panel is open: a spawned car (the new-traffic road, which sets no current
 // car) keeps the model hidden when the panel closes, and leaving the car brings it back.
 TEST(PanelHiddenPlayer, SpawnedCarEnteredWhileAPanelIsOpenKeepsThePlayerHidden) {
-    const std::pair<std::string, std::string> panels[] = {{kOpenCustomization, kCloseCustomization},
-                                                          {kOpenEmotes, kCloseEmotes}};
-    for (const auto& [open, close] : panels) {
+    for (const auto& [open, close] : kPanels) {
         Options o;
         o.after = [](engine::Scene& s, content::GameplayRig& rig, content::CustomizationDemo&) {
             GameManager& gm = *rig.gm;
