@@ -1,5 +1,5 @@
 #include "content/demo_traffic.h"
-
+#include "content/ui_helpers.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheels/wheel_collider.h"
@@ -77,11 +77,6 @@ engine::Object& HeldButton(engine::Transform& parent, const std::string& name) {
     o.AddComponent<touchcontrols::TouchButton>();
     o.AddComponent<carcontroller::TouchInput>();
     return o;
-}
-
-void BindOnce(const GameManager::ObjectRef& button, GameManager& gm, const char* method) {
-    engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
-    if (b && b->onClick.persistentCount() == 0) b->onClick.AddPersistentListener(gm, method);
 }
 
 void AddRelay(const GameManager::ObjectRef& model) {
@@ -232,8 +227,8 @@ engine::Ref<carphysics::CarUIController> AddCarHud(engine::Scene& scene, GameMan
         engine::Transform* canvas = gm.playercanvas->transform().parent();
         gm.carEnterbutton->transform().SetParent(canvas, false);
     }
-    BindOnce(gm.carEnterbutton, gm, "EnterPlayerInCar");
-    BindOnce(gm.exitcarbutton, gm, "ExitCar");
+    BindButtonOnce(gm.carEnterbutton, gm, "EnterPlayerInCar");
+    BindButtonOnce(gm.exitcarbutton, gm, "ExitCar");
     AddRelay(gm.malePlayer);
     AddRelay(gm.femalePlayer);
     return ui;

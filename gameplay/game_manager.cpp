@@ -108,10 +108,15 @@ void GameManager::ConfigurePlayer() {
     bool male = gender == "Male";
     currentPlayerIndex = male ? 1 : 0;
     SetActiveIf(malePlayer, male);
-    SetObjectActiveIf(thirdPersonCameraBoy, male);
     SetActiveIf(femalePlayer, !male);
-    SetObjectActiveIf(thirdPersonCameraGril, !male);
+    ShowSavedGenderCamera();
     LogInfo("Gameplay Loaded → Gender: {} | Material Index: {}", gender, index);
+}
+
+void GameManager::ShowSavedGenderCamera() {
+    const bool male = engine::PlayerPrefs::GetString(GENDER_KEY, "Male") == "Male";
+    SetObjectActiveIf(thirdPersonCameraBoy, male);
+    SetObjectActiveIf(thirdPersonCameraGril, !male);
 }
 
 void GameManager::SetCarIndexes() {

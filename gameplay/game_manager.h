@@ -117,6 +117,8 @@ public:
     // ---- game_manager.cpp: start-up, panels, fade, dummies, teardown ----
     void PunchController_OnPlayerEnable(engine::Transform& character, int genderIndex);
     void ConfigurePlayer();
+    // The follow camera of the saved gender on, the other off (every vehicle exit returns to it).
+    void ShowSavedGenderCamera();
     void SetCarIndexes();
     void SetCarCameraPositions();
     void SetObjectsActive(bool state);

@@ -26,6 +26,7 @@ namespace {
 
 using gameplay::SetActiveIf;
 using gameplay::SetObjectActiveIf;
+using gameplay::StopBody;
 using ObjectRef = GameManager::ObjectRef;
 
 constexpr float kScootyHideDelay = 5.0f;  // s after an exit until the scooter left disappears
@@ -53,14 +54,6 @@ motorbike::MotorbikeController* Bike(engine::Object& scooter) {
 
 void SetKinematic(engine::Object& scooter, bool value) {
     if (auto* body = scooter.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(value);
-}
-
-// A summoned vehicle arrives at rest.
-void StopBody(engine::Object& vehicle) {
-    if (auto* body = vehicle.GetComponent<engine::Rigidbody>()) {
-        body->SetVelocity(engine::Vector3(0.0f));
-        body->SetAngularVelocity(engine::Vector3(0.0f));
-    }
 }
 
 void SetScootyControllerEnabled(engine::Object& scooter, bool value) {
@@ -191,9 +184,7 @@ void GameManager::ExitScooty() {
     engine::Transform& st = scooter->transform();
     if (player) player->SetPosition(st.position() + st.right() * kExitSide);
     SetActiveIf(playercanvas, true);
-    const bool male = engine::PlayerPrefs::GetString(GENDER_KEY, "Male") == "Male";
-    SetObjectActiveIf(thirdPersonCameraBoy, male);
-    SetObjectActiveIf(thirdPersonCameraGril, !male);
+    ShowSavedGenderCamera();
     motorbike::MotorbikeController* bike = Bike(*scooter);
     if (bike) bike->SetEnabled(false);
     StartCoroutine(HideScootyAfterDelay(scooter, kScootyHideDelay));
