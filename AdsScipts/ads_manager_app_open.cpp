@@ -208,7 +208,7 @@ void AdsManager::OnAdmobAppOpenLoaded(int n, std::shared_ptr<admob::AppOpenAd> a
 }
 
 void AdsManager::RegisterAppOpenEvents(int n, const std::shared_ptr<admob::AppOpenAd>& ad) {
-    const AppOpenTexts& t = n == 2 ? kSlot2Texts : kSlot1Texts;
+    const AppOpenTexts& t = Slot(n).texts;
     std::weak_ptr<admob::AppOpenAd> weak = ad;
     // The ad is off screen again. One that a later load took out of the slot is destroyed now.
     auto offScreen = [this, n, weak] {

@@ -14,7 +14,8 @@
 
 namespace app {
 
-std::string DumpUi(engine::Engine& engine);  // app/commands_ui.cpp
+std::string DumpUi(engine::Engine& engine);     // app/commands_ui.cpp
+std::string DumpScene(engine::Engine& engine);  // app/commands_scene.cpp
 
 namespace {
 std::map<std::string, ExpectationSpec>& Expectations() {
@@ -33,20 +34,6 @@ std::string Join(const std::vector<std::string>& a, size_t from) {
         out += a[i];
     }
     return out;
-}
-
-void DumpObject(engine::Object& o, int depth, std::string& out) {
-    out += fmt::format("{:{}}{}{} [{}]", "", depth * 2, o.name, o.activeSelf() ? "" : " (inactive)", o.tag);
-    std::string comps;
-    for (const auto& c : o.components()) {
-        if (dynamic_cast<engine::Transform*>(c.get())) continue;
-        if (!comps.empty()) comps += ", ";
-        comps += c->typeName();
-        if (!c->enabled()) comps += " (off)";
-    }
-    if (!comps.empty()) out += " {" + comps + "}";
-    out += '\n';
-    for (const auto& ch : o.children()) DumpObject(*ch, depth + 1, out);
 }
 
 CommandRegistrar registrar([] {
@@ -69,13 +56,7 @@ CommandRegistrar registrar([] {
                                         engine::Log::Info(DumpUi(c.engine));
                                         return;
                                     }
-                                    std::string out = fmt::format("--- scene dump at {:.2f} s ---\n",
-                                                                  engine::Time::unscaledTime());
-                                    for (engine::Scene* s : c.engine.loadedScenes()) {
-                                        out += fmt::format("scene {} '{}'\n", s->buildIndex(), s->name());
-                                        for (const auto& r : s->roots()) DumpObject(*r, 1, out);
-                                    }
-                                    engine::Log::Info(out);
+                                    engine::Log::Info(DumpScene(c.engine));
                                 }});
     Commands::Register("expect",
                        {1, -1,
@@ -83,7 +64,8 @@ CommandRegistrar registrar([] {
                             auto it = Expectations().find(a[0]);
                             if (it == Expectations().end()) return "unknown check '" + a[0] + "'";
                             if (static_cast<int>(a.size()) - 1 < it->second.minArgs) return "missing argument for expect " + a[0];
-                            return "";
+                            if (!it->second.validate) return "";
+                            return it->second.validate(std::vector<std::string>(a.begin() + 1, a.end()));
                         },
                         [](ScriptContext& c) {
                             auto& spec = Expectations().at(c.line.args[0]);

@@ -9,7 +9,6 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/home_manager.h"
 #include "gameplay/jobs_manager.h"
@@ -40,19 +39,12 @@ Vector3 InnerCorner(const CityOptions& city, int id, float in) {
     return c + Vector3(centre.x > c.x ? half : -half, 0.0f, centre.z > c.z ? half : -half);
 }
 
-engine::Object& Holder(engine::Transform& parent, const std::string& name) {
-    engine::Object& o = engine::CreateObject(name, &parent);
-    o.AddComponent<engine::RectTransform>();
-    o.layer = 5;
-    return o;
-}
-
 void AddJobsPanel(engine::Transform& canvas, JobsManager& jobs) {
     engine::Object& panel = MakePanel(canvas, "jobsPanel", false);
     jobs.jobsPanel = panel;
     const char* holders[] = {"PoliceJob", "TaxiJob", "PetJob", "MoreJobs"};
     for (int i = 0; i < 4; ++i) {
-        engine::Button& b = MakeButton(Holder(panel.transform(), holders[i]).transform(), &jobs, "DoJob", i);
+        engine::Button& b = MakeButton(MakePanel(panel.transform(), holders[i]).transform(), &jobs, "DoJob", i);
         if (i < JobsManager::kJobCount) jobs.jobsBtn.emplace_back(b);
     }
     MakeButton(panel.transform(), &jobs, "PlayMoreGameToUnlock");

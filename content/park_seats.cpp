@@ -5,7 +5,6 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "gameplay/bench.h"
 #include "gameplay/bench_seat.h"
@@ -218,10 +217,7 @@ void AddSeatTriggers(GameplayRig& rig) {
         AddOnce<JhullaInteraction>(*model);
         AddOnce<SeesawInteraction>(*model);
     }
-    GameManager* gm = rig.gm.get();
-    engine::Button* button = gm && gm->ebutton ? gm->ebutton->GetComponent<engine::Button>() : nullptr;
-    if (button && button->onClick.persistentCount() == 0)
-        button->onClick.AddPersistentListener(*gm, "_E_buttonClicked");
+    if (GameManager* gm = rig.gm.get()) BindButtonOnce(gm->ebutton, *gm, "_E_buttonClicked");
 }
 
 void FillSeatHud(GameManager& gm) {

@@ -8,7 +8,6 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/phone_manager.h"
 #include "packages/motorbike/motorbike_camera.h"
@@ -31,7 +30,6 @@ namespace {
 namespace math = engine::math;
 using engine::Vector3;
 
-constexpr int kUiLayer = 5;
 constexpr int kSkins = 3;  // the phone panel's skin buttons; the skin controller holds three textures
 
 // Where the spots and scooters stand, from the player's start at the south-west corner of block 5
@@ -59,11 +57,6 @@ engine::Object& RiderDummy(engine::Object& riders, const std::string& name, cons
     for (const char* p : parts) Part(dummy, p);
     dummy.SetActive(false);
     return dummy;
-}
-
-void BindButton(const GameManager::ObjectRef& button, GameManager& gm, const char* method) {
-    engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
-    if (b && b->onClick.persistentCount() == 0) b->onClick.AddPersistentListener(gm, method);
 }
 
 engine::Object& Marker(engine::Scene& scene, const std::string& name, const Vector3& position, float heading) {
@@ -106,7 +99,7 @@ engine::Object& BuildScooty(engine::Scene& scene, const ScootyOptions& opt, engi
     trigger.SetCenter({0.0f, 1.0f, 0.0f});
     trigger.SetSize({2.4f, 2.0f, 3.0f});
     trigger.SetIsTrigger(true);
-    // 2..6.
+    // 2..6: the idle effect, the stand hidden on a mount, the wheel meshes and the camera anchor.
     auto& idle = Part(root, "BaseParticles", {0.0f, 0.3f, -0.8f}).AddComponent<engine::ParticleSystem>();
     idle.main().playOnAwake = false;
     Part(root, "ParkedStand", {0.15f, 0.1f, -0.2f});
@@ -134,17 +127,13 @@ void AddScooterAndPhoneRig(engine::Scene& scene, GameManager& gm, engine::Transf
         }
         if (!gm.playerskin) gm.playerskin = MakeButton(onFoot, nullptr, "", {}, "playerskin").object();
     }
-    BindButton(gm.phoneBtn, gm, "_togglePhone");
+    BindButtonOnce(gm.phoneBtn, gm, "_togglePhone");
 
     // Scooter HUD: the exit and the held brake the motorbike controller reads.
     if (gm.scootyCanvas) {
         engine::Transform& hud = gm.scootyCanvas->transform();
         gm.exitScootyButton = MakeButton(hud, &gm, "ExitScooty", {}, "exitScootyButton").object();
-        engine::Object& brake = engine::CreateObject("Brake", &hud);
-        brake.layer = kUiLayer;
-        brake.AddComponent<engine::RectTransform>();
-        brake.AddComponent<engine::Image>();
-        brake.AddComponent<touchcontrols::TouchButton>().buttonName = "Brake";
+        MakeImage(hud, "Brake").object().AddComponent<touchcontrols::TouchButton>().buttonName = "Brake";
     }
 
     // The phone panel, closed; it stays open through a summon until closed again.

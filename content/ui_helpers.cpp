@@ -36,6 +36,12 @@ engine::Button& MakeButton(engine::Transform& parent, engine::Component* target,
     return button;
 }
 
+void BindButtonOnce(const engine::Ref<engine::Object>& button, engine::Component& target,
+                    const std::string& method) {
+    engine::Button* b = button ? button->GetComponent<engine::Button>() : nullptr;
+    if (b && b->onClick.persistentCount() == 0) b->onClick.AddPersistentListener(target, method);
+}
+
 engine::Image& MakeImage(engine::Transform& parent, const std::string& name, float alpha) {
     engine::Object& o = engine::CreateObject(name, &parent);
     o.AddComponent<engine::RectTransform>();

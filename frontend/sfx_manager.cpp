@@ -29,3 +29,7 @@ void SFX_Manager::PlaySingleSound(const engine::AudioClipPtr& clip, float volume
 }
 
 void SFX_Manager::PlayClickSound() { PlaySingleSound(clickSound, 1.0f); }
+
+void SFX_Manager::Click() {
+    if (SFX_Manager* live = Instance.get()) live->PlayClickSound();
+}

@@ -22,6 +22,8 @@ public:
     // Plays `clip` once at `volume` on a new "TempAudio" child; a missing clip is logged.
     void PlaySingleSound(const engine::AudioClipPtr& clip, float volume);
     void PlayClickSound();
+    // The click sound of the live instance, for the panels' buttons; nothing without one.
+    static void Click();
 
     static void Methods(engine::MethodTable& m);
 

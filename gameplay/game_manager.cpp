@@ -23,9 +23,7 @@ using engine::LogWarning;
 namespace {
 
 using gameplay::SetActiveIf;
-void SetCameraObjectActive(const engine::Ref<thirdperson::ThirdPersonCamera>& cam, bool value) {
-    if (cam) cam->object().SetActive(value);
-}
+using gameplay::SetObjectActiveIf;
 
 bool SelfActive(const GameManager::ObjectRef& obj) { return obj && obj->activeSelf(); }
 
@@ -110,10 +108,15 @@ void GameManager::ConfigurePlayer() {
     bool male = gender == "Male";
     currentPlayerIndex = male ? 1 : 0;
     SetActiveIf(malePlayer, male);
-    SetCameraObjectActive(thirdPersonCameraBoy, male);
     SetActiveIf(femalePlayer, !male);
-    SetCameraObjectActive(thirdPersonCameraGril, !male);
+    ShowSavedGenderCamera();
     LogInfo("Gameplay Loaded → Gender: {} | Material Index: {}", gender, index);
+}
+
+void GameManager::ShowSavedGenderCamera() {
+    const bool male = engine::PlayerPrefs::GetString(GENDER_KEY, "Male") == "Male";
+    SetObjectActiveIf(thirdPersonCameraBoy, male);
+    SetObjectActiveIf(thirdPersonCameraGril, !male);
 }
 
 void GameManager::SetCarIndexes() {

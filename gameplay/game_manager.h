@@ -117,6 +117,8 @@ public:
     // ---- game_manager.cpp: start-up, panels, fade, dummies, teardown ----
     void PunchController_OnPlayerEnable(engine::Transform& character, int genderIndex);
     void ConfigurePlayer();
+    // The follow camera of the saved gender on, the other off (every vehicle exit returns to it).
+    void ShowSavedGenderCamera();
     void SetCarIndexes();
     void SetCarCameraPositions();
     void SetObjectsActive(bool state);
@@ -230,6 +232,8 @@ private:
     engine::RoutineHandle vehicleSequence;       // the running swap or exit sequence
     std::vector<ObjectRef> leftSpawnedCars;      // spawned cars left, hidden in turn by DisableCar
     ObjectRef spawnedCar;                        // the spawned car being driven
+    bool swapFadingIn_ = false;                  // the swap's last fade runs (the exit button shows)
+    bool exitAfterSwap_ = false;                 // an exit tapped then, run when the swap ends
     ObjectRef brakesCar;                         // the car whose BrakeParticles are cached
     engine::Ref<BrakeParticles> brakes;
     bool RefuseEnter(const char* what) const;
@@ -239,6 +243,7 @@ private:
     // ---- game_manager_scooters.cpp state ----
     static void ScooterMethods(engine::MethodTable& m);
     engine::Object* PhoneScooty() const;
+    void MountScooty(engine::Object& scooter, bool requestAd);
     engine::Routine AbortPhoneCar(bool entered, bool faded);
     engine::Routine AbortPhoneScooty(bool entered, bool faded);
     engine::Routine AbortSwap(engine::Ref<KinematicTrafficCar> car, ObjectRef drivable,

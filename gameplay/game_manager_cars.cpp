@@ -42,10 +42,6 @@ constexpr float kSpawnedCarHideDelay = 2.0f;     // s until a left spawned car d
 constexpr float kDrivableLift = 1.25f;           // m above the traffic car's place
 constexpr float kExitSide = 2.0f;                // m to the car's right
 
-void SetCameraObjectActive(const engine::Ref<thirdperson::ThirdPersonCamera>& cam, bool value) {
-    if (cam) cam->object().SetActive(value);
-}
-
 void RequestInterstitial() {
     if (AdsManager::instance) AdsManager::instance->ShowMaxInterstitial();
 }
@@ -277,11 +273,17 @@ engine::Routine GameManager::SwapRoutine(engine::Ref<KinematicTrafficCar> car) {
     SetActiveIf(carcamera, true);
     SetActiveIf(carEnterbutton, false);
     drivable->SetActive(true);
-    if (auto* body = drivable->GetComponent<engine::Rigidbody>()) {
-        body->SetVelocity(engine::Vector3(0.0f));
-        body->SetAngularVelocity(engine::Vector3(0.0f));
-    }
+    gameplay::StopBody(*drivable);
+    // The exit button shows from here on: a tap during this fade is kept and run when it ends.
+    swapFadingIn_ = true;
+    exitAfterSwap_ = false;
     co_await Fade(false);
+    swapFadingIn_ = false;
+    if (!exitAfterSwap_) co_return;
+    exitAfterSwap_ = false;
+    LogInfo("Car exit: the tap made during the entry's fade runs now");
+    OnExitVehicleAction.raise();
+    co_await ExitRoutine();
 }
 
 // Undoes a swap that cannot finish: the traffic car goes back to its route, the twin is idle
@@ -344,6 +346,11 @@ void GameManager::EnableCarExitButton() {
 
 void GameManager::ExitCar() {
     if (vehicleSequence.running()) {
+        if (swapFadingIn_ && currentCarr) {
+            exitAfterSwap_ = true;
+            LogInfo("Car exit tapped during the entry's fade: it runs when the fade ends");
+            return;
+        }
         LogInfo("Car exit ignored: a vehicle sequence runs");
         return;
     }
@@ -371,6 +378,7 @@ void GameManager::ExitNewTraffic() {
 }
 
 engine::Routine GameManager::ExitRoutine() {
+    swapFadingIn_ = false;  // also when a swap was cut short in its last fade
     co_await Fade(true);
     SetActiveIf(phoneBtn, true);
     ObjectRef car = currentCarr;
@@ -394,9 +402,7 @@ engine::Routine GameManager::ExitRoutine() {
     SetActiveIf(playercanvas, true);
     SetActiveIf(carcanvas, false);
     SetActiveIf(exitcarbutton, false);
-    const bool male = engine::PlayerPrefs::GetString(GENDER_KEY, "Male") == "Male";
-    SetCameraObjectActive(thirdPersonCameraBoy, male);
-    SetCameraObjectActive(thirdPersonCameraGril, !male);
+    ShowSavedGenderCamera();
     SetActiveIf(carcamera, false);
     Invoke("hidetrfficcar", 0.0f);
     OnExitVehicle();

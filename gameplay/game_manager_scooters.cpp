@@ -25,6 +25,8 @@ using engine::LogWarning;
 namespace {
 
 using gameplay::SetActiveIf;
+using gameplay::SetObjectActiveIf;
+using gameplay::StopBody;
 using ObjectRef = GameManager::ObjectRef;
 
 constexpr float kScootyHideDelay = 5.0f;  // s after an exit until the scooter left disappears
@@ -48,10 +50,6 @@ engine::Object* ObjectOf(engine::Transform* t) { return t ? &t->object() : nullp
 
 motorbike::MotorbikeController* Bike(engine::Object& scooter) {
     return scooter.GetComponent<motorbike::MotorbikeController>();
-}
-
-void SetCameraObjectActive(const engine::Ref<thirdperson::ThirdPersonCamera>& cam, bool value) {
-    if (cam) cam->object().SetActive(value);
 }
 
 void SetKinematic(engine::Object& scooter, bool value) {
@@ -133,14 +131,23 @@ void GameManager::EnterScooty(ObjectRef index) {
     SetActiveIf(cursor, false);
     currentScooty = scooter;
     LogInfo("this gameobejct scooty");
-    SetKinematic(*scooter, false);
+    MountScooty(*scooter, true);
+}
+
+// The ride on the current scooter, laid out as ScootyRidable checks: the body dynamic, the follow
+// camera on it, the rider dummy of the saved gender in the player's place, the scooter HUD, and
+// the motorbike controller (with its sound) and a ScootyController on, also at a later summon of
+// a scooter whose exit switched them off. `requestAd`: an interstitial unless the scooter is the
+// first one.
+void GameManager::MountScooty(engine::Object& scooter, bool requestAd) {
+    SetKinematic(scooter, false);
     SetActiveIf(scootyCamera, true);
-    engine::Transform* riders = ChildAt(&scooter->transform(), kRiders);
+    engine::Transform* riders = ChildAt(&scooter.transform(), kRiders);
     maleBenchDummy = ObjectOf(ChildAt(riders, kMaleRider));
     femaleBenchDummy = ObjectOf(ChildAt(riders, kFemaleRider));
-    motorbike::MotorbikeController& bike = *Bike(*scooter);
+    motorbike::MotorbikeController& bike = *Bike(scooter);
     bike.SetEnabled(true);
-    if (!bike.isFirstScooty) {
+    if (requestAd && !bike.isFirstScooty) {
         LogInfo("*********i am hsowing ad");
         _showInterAd();
     }
@@ -150,17 +157,16 @@ void GameManager::EnterScooty(ObjectRef index) {
         follow->bike = bike;
         follow->target = GetCurrentScooty();
     }
-    ConfigureDummy(maleBenchDummy, femaleBenchDummy);
-    SetActiveIf(ObjectOf(ChildAt(&maleBenchDummy->transform(), kMaleRiderHidden)), false);
-    OnPlayerSit();
-    SetActiveIf(ObjectOf(ChildAt(&scooter->transform(), kHiddenOnMount)), false);
+    SetActiveIf(ObjectOf(ChildAt(ChildAt(riders, kMaleRider), kMaleRiderHidden)), false);
+    OnPlayerSit();  // shows the dummy of the saved gender with its material
+    SetActiveIf(ObjectOf(ChildAt(&scooter.transform(), kHiddenOnMount)), false);
     SetActiveIf(playerskin, false);
     SetActiveIf(playercanvas, false);
     SetActiveIf(playercamera, false);
     SetActiveIf(scootyCanvas, true);
     SetActiveIf(exitScootyButton, true);
     SetActiveIf(enterScootyButton, false);
-    SetScootyControllerEnabled(*scooter, true);
+    SetScootyControllerEnabled(scooter, true);
 }
 
 // ---- the scooter exit, world and phone ----
@@ -178,9 +184,7 @@ void GameManager::ExitScooty() {
     engine::Transform& st = scooter->transform();
     if (player) player->SetPosition(st.position() + st.right() * kExitSide);
     SetActiveIf(playercanvas, true);
-    const bool male = engine::PlayerPrefs::GetString(GENDER_KEY, "Male") == "Male";
-    SetCameraObjectActive(thirdPersonCameraBoy, male);
-    SetCameraObjectActive(thirdPersonCameraGril, !male);
+    ShowSavedGenderCamera();
     motorbike::MotorbikeController* bike = Bike(*scooter);
     if (bike) bike->SetEnabled(false);
     StartCoroutine(HideScootyAfterDelay(scooter, kScootyHideDelay));
@@ -214,12 +218,12 @@ engine::Transform* GameManager::GetCurrentScooty() {
 }
 
 void GameManager::OnPlayerSit() {
-    if (player) player->object().SetActive(false);
+    SetObjectActiveIf(player, false);
     ConfigureDummy(maleBenchDummy, femaleBenchDummy);
 }
 
 void GameManager::onplayerStand() {
-    if (player) player->object().SetActive(true);
+    SetObjectActiveIf(player, true);
     SetActiveIf(maleBenchDummy, false);
     SetActiveIf(femaleBenchDummy, false);
 }
@@ -275,7 +279,7 @@ engine::Routine GameManager::SwapRoutinePhone(int trafficCarindex) {
         engine::Transform& spot = trycarphonepos->transform();
         car->transform().SetPositionAndRotation(spot.position(), spot.rotation());
     }
-    if (player) player->object().SetActive(false);
+    SetObjectActiveIf(player, false);
     SetActiveIf(playercanvas, false);
     SetActiveIf(carcanvas, true);
     SetActiveIf(exitcarbutton, true);
@@ -285,10 +289,7 @@ engine::Routine GameManager::SwapRoutinePhone(int trafficCarindex) {
     isDrivingPhoneCar = true;
     SetActiveIf(phoneBtn, false);
     car->SetActive(true);
-    if (auto* body = car->GetComponent<engine::Rigidbody>()) {
-        body->SetVelocity(engine::Vector3(0.0f));
-        body->SetAngularVelocity(engine::Vector3(0.0f));
-    }
+    StopBody(*car);
     co_await Fade(false);
 }
 
@@ -360,36 +361,9 @@ engine::Routine GameManager::SwapRoutinePhoneScooties(int trafficCarindex) {
         co_await AbortPhoneScooty(true, true);
         co_return;
     }
-    SetKinematic(*scooter, false);
-    SetActiveIf(scootyCamera, true);
-    engine::Transform* riders = ChildAt(&scooter->transform(), kRiders);
-    maleBenchDummy = ObjectOf(ChildAt(riders, kMaleRider));
-    femaleBenchDummy = ObjectOf(ChildAt(riders, kFemaleRider));
-    // Ridable at every summon: the exit of an earlier ride switched the controller and its sound off.
-    motorbike::MotorbikeController& bike = *Bike(*scooter);
-    bike.SetEnabled(true);
-    bike.SetBikeSound(true);
-    LogInfo("++++++++++++++ {}", bike.ToString());
-    if (auto* follow = scootyCamera ? scootyCamera->GetComponent<motorbike::MotorbikeCamera>() : nullptr) {
-        follow->bike = bike;
-        follow->target = GetCurrentScooty();
-    }
-    SetActiveIf(ObjectOf(ChildAt(&maleBenchDummy->transform(), kMaleRiderHidden)), false);
-    OnPlayerSit();
-    SetActiveIf(ObjectOf(ChildAt(&scooter->transform(), kHiddenOnMount)), false);
-    SetActiveIf(playerskin, false);
-    SetActiveIf(playercanvas, false);
-    SetActiveIf(playercamera, false);
+    MountScooty(*scooter, false);
     if (auto* skins = GetComponent<ScootySkinController>()) skins->ApplySkin(skin);
-    SetActiveIf(scootyCanvas, true);
-    SetActiveIf(exitScootyButton, true);
-    SetActiveIf(enterScootyButton, false);
-    SetScootyControllerEnabled(*scooter, true);
-    // The body is on the scooter, not on its holder.
-    if (auto* body = scooter->GetComponent<engine::Rigidbody>()) {
-        body->SetVelocity(engine::Vector3(0.0f));
-        body->SetAngularVelocity(engine::Vector3(0.0f));
-    }
+    StopBody(*scooter);  // the body is on the scooter, not on its holder
     co_await Fade(false);
 }
 

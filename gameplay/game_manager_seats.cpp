@@ -60,9 +60,10 @@ void HandleKind(GameManager& gm, const SeatKind<Trigger, Prop>& kind) {
     (prop->*kind.sit)();
 }
 
+// The seated flag of trigger class T on the live player; false without one.
 template <class T>
-bool Sitting(const engine::Transform& player) {
-    const T* flag = player.GetComponent<T>();
+bool Sitting(const engine::Transform* player) {
+    const T* flag = player ? player->GetComponent<T>() : nullptr;
     return flag && flag->isSitting;
 }
 
@@ -70,10 +71,8 @@ bool Sitting(const engine::Transform& player) {
 
 bool GameManager::IsSeated() const {
     const engine::Transform* p = player.get();
-    if (!p) return false;
-    return Sitting<BenchSitInteraction>(*p) || Sitting<ChairSitInteraction>(*p) ||
-           Sitting<JhullaPeengInteraction>(*p) || Sitting<JhullaInteraction>(*p) ||
-           Sitting<SeesawInteraction>(*p);
+    return Sitting<BenchSitInteraction>(p) || Sitting<ChairSitInteraction>(p) ||
+           Sitting<JhullaPeengInteraction>(p) || Sitting<JhullaInteraction>(p) || Sitting<SeesawInteraction>(p);
 }
 
 bool GameManager::AnySeatFieldSet() const {
@@ -82,14 +81,11 @@ bool GameManager::AnySeatFieldSet() const {
 
 void GameManager::ClearSeatsForVehicle() {
     const engine::Transform* p = player.get();
-    auto forget = [p](ObjectRef& field, bool occupied) {
-        if (!occupied) field.reset();
-    };
-    forget(currentBench, p && Sitting<BenchSitInteraction>(*p));
-    forget(currentchair, p && Sitting<ChairSitInteraction>(*p));
-    forget(currentJulla, p && Sitting<JhullaPeengInteraction>(*p));
-    forget(currentSwing, p && Sitting<JhullaInteraction>(*p));
-    forget(seesawjulla, p && Sitting<SeesawInteraction>(*p));
+    if (!Sitting<BenchSitInteraction>(p)) currentBench.reset();
+    if (!Sitting<ChairSitInteraction>(p)) currentchair.reset();
+    if (!Sitting<JhullaPeengInteraction>(p)) currentJulla.reset();
+    if (!Sitting<JhullaInteraction>(p)) currentSwing.reset();
+    if (!Sitting<SeesawInteraction>(p)) seesawjulla.reset();
     SetActiveIf(ebutton, false);
 }
 

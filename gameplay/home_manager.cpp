@@ -7,12 +7,6 @@
 
 using gameplay::SetActiveIf;
 
-namespace {
-void Click() {
-    if (SFX_Manager* sfx = SFX_Manager::Instance.get()) sfx->PlayClickSound();
-}
-}  // namespace
-
 void HomeManager::Methods(engine::MethodTable& m) {
     m.add("OpenPanel", &HomeManager::OpenPanel);
     m.add("ClosePanel", &HomeManager::ClosePanel);
@@ -22,12 +16,12 @@ void HomeManager::Methods(engine::MethodTable& m) {
 }
 
 void HomeManager::OpenPanel() {
-    Click();
+    SFX_Manager::Click();
     SetActiveIf(homePanel, true);
 }
 
 void HomeManager::ClosePanel() {
-    Click();
+    SFX_Manager::Click();
     SetActiveIf(homePanel, false);
 }
 
@@ -35,7 +29,7 @@ void HomeManager::ViewHouse() {
     SetActiveIf(homeCanvas, true);
     SetActiveIf(playerCanvas, false);
     SetActiveIf(cam, true);
-    Click();
+    SFX_Manager::Click();
 }
 
 void HomeManager::ShowHud() {
@@ -51,10 +45,10 @@ void HomeManager::GoThere() {
         arrow->UpdateTarget(hosueLocation.get(), true);
     else
         engine::LogWarning("HomeManager: no guide arrow to lead to the house");
-    Click();
+    SFX_Manager::Click();
 }
 
 void HomeManager::GoBack() {
     ShowHud();
-    Click();
+    SFX_Manager::Click();
 }

@@ -12,10 +12,6 @@
 
 namespace {
 
-void Click() {
-    if (SFX_Manager* sfx = SFX_Manager::Instance.get()) sfx->PlayClickSound();
-}
-
 void LeadArrowTo(engine::Transform* destination) {
     if (DynamicArrowPath* arrow = DynamicArrowPath::Instance.get())
         arrow->UpdateTarget(destination, true);
@@ -43,12 +39,12 @@ void JobsManager::OnDestroy() {
 }
 
 void JobsManager::OpenJobs() {
-    Click();
+    SFX_Manager::Click();
     gameplay::SetActiveIf(jobsPanel, true);
 }
 
 void JobsManager::CloseJobs() {
-    Click();
+    SFX_Manager::Click();
     gameplay::SetActiveIf(jobsPanel, false);
 }
 

@@ -14,6 +14,9 @@ namespace pelvark {
 
 namespace {
 
+using engine::math::DeltaAngle;
+using engine::math::LerpAngle;
+
 constexpr float kSlipLimit = 1.1f;          // |slip / extremum slip| above this is a slip
 constexpr float kStraightAhead = 0.5f;      // degrees of steer within which the body rights itself
 constexpr float kSlowLean = 2.0f;           // m/s: below it a turn starts from the actual roll
@@ -51,18 +54,18 @@ void SetSmoke(engine::ParticleSystem* smoke, bool slipping) {
     else if (!slipping && smoke->isPlaying()) smoke->Stop();
 }
 
-}  // namespace
-
-float Wrap(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    if (d >= 360.0f) d -= 360.0f;  // fmod of a tiny negative number rounds up to 360
-    return d > 180.0f ? d - 360.0f : d;
+// One wheel's slip verdict: its trail contact touches and either slip ratio passes the limit. The
+// trail emits exactly while it slips and the smoke follows.
+bool ShowSlip(const ContactProvider& contact, float forwardRatio, float sidewaysRatio, engine::TrailRenderer* trail,
+              engine::ParticleSystem* smoke) {
+    const bool slip =
+        contact.GetContact() && (std::fabs(forwardRatio) > kSlipLimit || std::fabs(sidewaysRatio) > kSlipLimit);
+    if (trail) trail->SetEmitting(slip);
+    SetSmoke(smoke, slip);
+    return slip;
 }
 
-float BlendAngle(float a, float b, float t) { return a + Wrap(b - a) * engine::math::Clamp01(t); }
-
-float AngleDiff(float a, float b) { return Wrap(b - a); }
+}  // namespace
 
 float NextFrontSpin(float spin, float rpm, float dt) {
     const float next = spin + rpm * 6.0f * dt;  // rpm x 6 = degrees per second
@@ -152,7 +155,7 @@ void BicycleVehicle::ApplyBraking(float torque) {
 
 void BicycleVehicle::MaxSteeringReductor() {
     const float t = engine::math::Clamp01(BodySpeed() / kReductorSpeed * steerReductorAmmount);
-    current_maxSteeringAngle_ = BlendAngle(maxSteeringAngle, minSteeringAngle, t);
+    current_maxSteeringAngle_ = LerpAngle(maxSteeringAngle, minSteeringAngle, t);
 }
 
 void BicycleVehicle::HandleSteering() {
@@ -168,24 +171,24 @@ void BicycleVehicle::LeanOnTurnLocal() {
     const engine::Vector3 e = t.localEulerAngles();
     const float k = engine::math::Clamp01(leanSmoothing * 0.1f);
     if (currentSteeringAngle_ > -kStraightAhead && currentSteeringAngle_ < kStraightAhead) {
-        currentLeanAngle_ = BlendAngle(e.z, 0.0f, k);  // straight ahead: right the body from its actual roll
+        currentLeanAngle_ = LerpAngle(e.z, 0.0f, k);  // straight ahead: right the body from its actual roll
     } else {
         float start = currentLeanAngle_;
-        if (BodySpeed() < kSlowLean) start = BlendAngle(e.z, 0.0f, kSlowLeanPull);
-        currentLeanAngle_ = BlendAngle(start, targetLeanAngle_, k);
+        if (BodySpeed() < kSlowLean) start = LerpAngle(e.z, 0.0f, kSlowLeanPull);
+        currentLeanAngle_ = LerpAngle(start, targetLeanAngle_, k);
         if (engine::Rigidbody* rb = rb_.get()) {
             const engine::Vector3 com = rb->centerOfMass();
             rb->SetCenterOfMass({com.x, COG.y, com.z});
         }
     }
-    if (std::fabs(AngleDiff(e.z, currentLeanAngle_)) < kRollTolerance) return;
+    if (std::fabs(DeltaAngle(e.z, currentLeanAngle_)) < kRollTolerance) return;
     t.SetLocalRotation(engine::math::Euler(e.x, e.y, currentLeanAngle_));
 }
 
 void BicycleVehicle::UpdateHandles() {
     engine::Transform* h = handle.get();
     if (!h) return;
-    h->Rotate(engine::math::Up, AngleDiff(h->localEulerAngles().y, currentSteeringAngle_), engine::Space::Self);
+    h->Rotate(engine::math::Up, DeltaAngle(h->localEulerAngles().y, currentSteeringAngle_), engine::Space::Self);
 }
 
 // ---- wheel models ----
@@ -245,19 +248,13 @@ void BicycleVehicle::EmitTrail() {
 }
 
 void BicycleVehicle::SlipFront() {
-    const ContactProvider* contact = frontTrailContact.get();
-    if (!contact) return;
-    slipFront_ = contact->GetContact() && (std::fabs(frontFWD_) > kSlipLimit || std::fabs(frontSideCoeff_) > kSlipLimit);
-    if (engine::TrailRenderer* trail = frontTrail_.get()) trail->SetEmitting(slipFront_);
-    SetSmoke(frontSmoke_.get(), slipFront_);
+    if (const ContactProvider* contact = frontTrailContact.get())
+        slipFront_ = ShowSlip(*contact, frontFWD_, frontSideCoeff_, frontTrail_.get(), frontSmoke_.get());
 }
 
 void BicycleVehicle::SlipRear() {
-    const ContactProvider* contact = rearTrailContact.get();
-    if (!contact) return;
-    slipRear_ = contact->GetContact() && (std::fabs(rearFWD_) > kSlipLimit || std::fabs(rearSideCoeff_) > kSlipLimit);
-    if (engine::TrailRenderer* trail = rearTrail_.get()) trail->SetEmitting(slipRear_);
-    SetSmoke(rearSmoke_.get(), slipRear_);
+    if (const ContactProvider* contact = rearTrailContact.get())
+        slipRear_ = ShowSlip(*contact, rearFWD_, rearSideCoeff_, rearTrail_.get(), rearSmoke_.get());
 }
 
 void BicycleVehicle::Speed_O_Meter() { currentSpeed_ = BodySpeed(); }

@@ -139,11 +139,6 @@ private:
     float frontFWD_ = 0.0f, rearFWD_ = 0.0f;
 };
 
-// The angle helpers of the family, in degrees. Wrap maps into (-180, 180]; BlendAngle moves a
-// toward b along the shorter way by t (clamped to 0..1); AngleDiff is the signed step a -> b.
-float Wrap(float degrees);
-float BlendAngle(float a, float b, float t);
-float AngleDiff(float a, float b);
 // The front wheel model's spin after one step of `dt` s at `rpm`: spin + rpm x 6 x dt degrees,
 // reset (not wrapped) to 0 at 360 or more and to 360 below 0.
 float NextFrontSpin(float spin, float rpm, float dt);

@@ -227,11 +227,11 @@ TEST(BicycleVehicle, AngleHelpersWrapIntoTheHalfOpenCircle) {
     };
     for (const Case& c : {Case{180.0f, 180.0f}, Case{-180.0f, 180.0f}, Case{181.0f, -179.0f}, Case{540.0f, 180.0f},
                           Case{-190.0f, 170.0f}, Case{360.0f, 0.0f}, Case{-1e-8f, 0.0f}, Case{725.0f, 5.0f}})
-        EXPECT_FLOAT_EQ(pelvark::Wrap(c.in), c.out) << c.in;
-    EXPECT_FLOAT_EQ(pelvark::BlendAngle(350.0f, 10.0f, 0.5f), 360.0f);
-    EXPECT_FLOAT_EQ(pelvark::BlendAngle(10.0f, 20.0f, 2.0f), 20.0f);  // t clamped
-    EXPECT_FLOAT_EQ(pelvark::BlendAngle(10.0f, 20.0f, -1.0f), 10.0f);
-    EXPECT_FLOAT_EQ(pelvark::AngleDiff(350.0f, 20.0f), 30.0f);
+        EXPECT_FLOAT_EQ(engine::math::DeltaAngle(0.0f, c.in), c.out) << c.in;
+    EXPECT_FLOAT_EQ(engine::math::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f);
+    EXPECT_FLOAT_EQ(engine::math::LerpAngle(10.0f, 20.0f, 2.0f), 20.0f);  // t clamped
+    EXPECT_FLOAT_EQ(engine::math::LerpAngle(10.0f, 20.0f, -1.0f), 10.0f);
+    EXPECT_FLOAT_EQ(engine::math::DeltaAngle(350.0f, 20.0f), 30.0f);
 }
 
 TEST(BicycleVehicle, FrontSpinResetsAtTheEndsInsteadOfWrapping) {
