@@ -4,7 +4,8 @@
 // round their blocks, half parked for the drivers). One iteration is one engine frame of 1/60 s;
 // probe services split it into physics (fixed steps: the cars' controllers and the physics step),
 // ticks (updates, the brains' and exercisers' named ticks, routines) and navigation (the agents
-// step), each also per NPC and per car.
+// step), each also per NPC and per car. The block-activation manager is left out, so every block
+// stays active, as the raw floor has them.
 //
 // Growth: the city has about six NPCs per block (3 x 3 blocks for 50 NPCs, 6 x 6 for 200,
 // 13 x 13 for 1000) and half a car per NPC (25, 100, 500 cars); with no NPCs it has about 2.2
@@ -55,8 +56,6 @@ using engine::Vector3;
 
 constexpr float kFrameDt = 1.0f / 60.0f;
 constexpr float kFixedDt = 0.02f;
-constexpr int kVolumeLayer = 11;        // the block volumes, as scene 2 has them
-constexpr int kBlockCarrierLayer = 12;  // the block trigger carrier
 
 // ---- the layout both sides share ----
 
@@ -68,7 +67,7 @@ int CitySide(int npcs, int cars) {
 content::CityOptions CityFor(int npcs, int cars) {
     content::CityOptions city;
     city.blocksPerSide = CitySide(npcs, cars);
-    city.volumeLayer = kVolumeLayer;
+    city.volumeLayer = content::kBlockVolumeLayer;
     return city;
 }
 
@@ -129,12 +128,6 @@ content::NpcOptions NpcAt(const content::CityOptions& city, int i) {
     return o;
 }
 
-// The block volumes meet only the player models (8) and the block trigger carrier (12).
-void BlockVolumeMatrix() {
-    for (int layer = 0; layer < engine::LayerMask::kLayerCount; ++layer)
-        engine::Physics::IgnoreLayerCollision(kVolumeLayer, layer, layer != content::kPlayerLayer && layer != kBlockCarrierLayer);
-}
-
 // ---- the engine side ----
 
 // Time stamps of the frame's phases, taken by services registered around the engine's own.
@@ -180,7 +173,7 @@ struct Scene {
             const content::City c = content::BuildCity(s, city);
             for (const content::CityBlock& block : c.blocks)
                 if (block.volume) block.volume->AddComponent<BlockId>().id = block.id;
-            BlockVolumeMatrix();
+            content::SetBlockLayerCollisions();
             content::GameplayRig rig = content::BuildGameplayRig(s, {.spawn = c.playerSpawn, .ground = false});
             content::EquipPlayerWeapons(rig);
             for (int i = 0; i < carCount; ++i) {
