@@ -198,12 +198,13 @@ bool Engine::IsInvoking(const Component& target, std::string_view method, bool a
 void Engine::RunInvokes() {
     const size_t n = invokes_.size();
     for (size_t i = 0; i < n; ++i) {
+        // Not due yet: nothing else is read (most calls wait; their targets lie all over memory).
         if (invokes_[i].cancelled) continue;
+        if (clock_.frame <= invokes_[i].frame || clock_.time + kTimeSlack < invokes_[i].due) continue;
         if (!invokes_[i].token->alive) {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (clock_.frame <= invokes_[i].frame || clock_.time + kTimeSlack < invokes_[i].due) continue;
         Component* target = invokes_[i].target;
         std::string method = invokes_[i].method;
         if (invokes_[i].interval > 0) invokes_[i].due += invokes_[i].interval;
