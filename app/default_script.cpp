@@ -17,6 +17,7 @@ const std::string& DefaultScript() {
         kDemoAdsPlacements,
         kDemoSeatsJobs,
         kDemoTwoWheelers,
+        kDemoReusedMesh,
         kDemoFinale,
     };
     static const std::string script = ComposeDemo(segments);

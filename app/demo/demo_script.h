@@ -33,6 +33,7 @@ extern const DemoSegment kDemoScootersPhone;
 extern const DemoSegment kDemoAdsPlacements;
 extern const DemoSegment kDemoSeatsJobs;
 extern const DemoSegment kDemoTwoWheelers;
+extern const DemoSegment kDemoReusedMesh;
 extern const DemoSegment kDemoFinale;
 
 }  // namespace app
