@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 
 namespace app {
@@ -17,8 +17,12 @@ namespace app {
 std::string DumpUi(engine::Engine& engine);  // app/commands_ui.cpp
 
 namespace {
-std::map<std::string, ExpectationSpec>& Expectations() {
-    static std::map<std::string, ExpectationSpec> t;
+struct Expectation {
+    ExpectationSpec spec;
+    ExpectationValidator validate;
+};
+std::map<std::string, Expectation>& Expectations() {
+    static std::map<std::string, Expectation> t;
     return t;
 }
 
@@ -66,7 +70,7 @@ CommandRegistrar registrar([] {
                                 },
                                 [](ScriptContext& c) {
                                     if (c.line.args[0] != "scene") {
-                                        engine::Log::Info(DumpUi(c.engine));
+                                        engine::Log::WriteBlock(engine::LogLevel::Info, DumpUi(c.engine));
                                         return;
                                     }
                                     std::string out = fmt::format("--- scene dump at {:.2f} s ---\n",
@@ -75,18 +79,20 @@ CommandRegistrar registrar([] {
                                         out += fmt::format("scene {} '{}'\n", s->buildIndex(), s->name());
                                         for (const auto& r : s->roots()) DumpObject(*r, 1, out);
                                     }
-                                    engine::Log::Info(out);
+                                    engine::Log::WriteBlock(engine::LogLevel::Info, out);
                                 }});
     Commands::Register("expect",
                        {1, -1,
                         [](const std::vector<std::string>& a) -> std::string {
                             auto it = Expectations().find(a[0]);
                             if (it == Expectations().end()) return "unknown check '" + a[0] + "'";
-                            if (static_cast<int>(a.size()) - 1 < it->second.minArgs) return "missing argument for expect " + a[0];
-                            return "";
+                            if (static_cast<int>(a.size()) - 1 < it->second.spec.minArgs) return "missing argument for expect " + a[0];
+                            if (!it->second.validate) return "";
+                            std::string err = it->second.validate(std::vector<std::string>(a.begin() + 1, a.end()));
+                            return err.empty() ? "" : "expect " + a[0] + ": " + err;
                         },
                         [](ScriptContext& c) {
-                            auto& spec = Expectations().at(c.line.args[0]);
+                            auto& spec = Expectations().at(c.line.args[0]).spec;
                             std::vector<std::string> rest(c.line.args.begin() + 1, c.line.args.end());
                             std::string found = spec.run(c.engine, rest);
                             if (!found.empty()) c.Fail(found);
@@ -106,19 +112,41 @@ CommandRegistrar registrar([] {
     };
     RegisterExpectation("active", {1, activeCheck(true)});
     RegisterExpectation("inactive", {1, activeCheck(false)});
-    RegisterExpectation("scene", {1, [](engine::Engine& e, const std::vector<std::string>& a) -> std::string {
-                                      int want = std::atoi(a[0].c_str());
+    RegisterExpectation("scene", {1,
+                                  [](engine::Engine& e, const std::vector<std::string>& a) -> std::string {
+                                      long long want = 0;
+                                      ParseWholeNumber(a[0], -1, INT_MAX, want);
                                       int have = e.activeScene().buildIndex();
                                       return have == want ? "" : fmt::format("active scene is {}", have);
-                                  }});
-    RegisterExpectation("timescale", {1, [](engine::Engine&, const std::vector<std::string>& a) -> std::string {
-                                          float want = static_cast<float>(std::atof(a[0].c_str()));
+                                  }},
+                        [](const std::vector<std::string>& a) -> std::string {
+                                      long long index = 0;
+                                      return a.size() == 1 && ParseWholeNumber(a[0], -1, INT_MAX, index)
+                                                 ? ""
+                                                 : "expected a scene build index, not '" + Join(a, 0) + "'";
+                        });
+    RegisterExpectation("timescale", {1,
+                                      [](engine::Engine&, const std::vector<std::string>& a) -> std::string {
+                                          double want = 0;
+                                          ParseFiniteNumber(a[0], want);
                                           float have = engine::Time::timeScale();
-                                          return std::fabs(have - want) < 1e-4f ? "" : fmt::format("time scale is {}", have);
-                                      }});
+                                          return std::fabs(have - want) < 1e-4 ? "" : fmt::format("time scale is {}", have);
+                                      }},
+                        [](const std::vector<std::string>& a) -> std::string {
+                                          double v = 0;
+                                          return a.size() == 1 && ParseFiniteNumber(a[0], v)
+                                                     ? ""
+                                                     : "expected a number, not '" + Join(a, 0) + "'";
+                        });
 });
 }  // namespace
 
-void RegisterExpectation(const std::string& kind, ExpectationSpec spec) { Expectations()[kind] = std::move(spec); }
+void RegisterExpectation(const std::string& kind, ExpectationSpec spec) {
+    Expectations()[kind] = {std::move(spec), nullptr};
+}
+
+void RegisterExpectation(const std::string& kind, ExpectationSpec spec, ExpectationValidator validate) {
+    Expectations()[kind] = {std::move(spec), std::move(validate)};
+}
 
 }  // namespace app
