@@ -2,6 +2,7 @@
 
 #include "content/gameplay_rig.h"
 #include "engine/core/log.h"
+#include "engine/math/math.h"
 #include "gameplay/game_manager.h"
 #include "player/npc_gun_controller.h"
 #include "player/npc_shooter.h"
@@ -12,10 +13,20 @@ void DemoTurret::Methods(engine::MethodTable& m) {
     m.add("StartFiring", &DemoTurret::StartFiring);
     m.add("StopFiring", &DemoTurret::StopFiring);
     m.add("Shoot", &DemoTurret::Shoot);
+    m.add("Watch", &DemoTurret::Watch);
 }
 
 void DemoTurret::Start() {
     if (startDelay >= 0.0f) Invoke("StartFiring", startDelay);
+    if (range >= 0.0f) InvokeRepeating("Watch", 0.0f, 0.25f);
+}
+
+void DemoTurret::Watch() {
+    if (!GameManager::instance || !GameManager::instance->player) return;
+    const float d = engine::math::Distance(GameManager::instance->player->position(), transform().position());
+    const bool near = d <= range && !GameManager::instance->isdeadPlayer;
+    if (near && !IsInvoking("Shoot")) StartFiring();
+    if (!near && IsInvoking("Shoot")) StopFiring();
 }
 
 void DemoTurret::StartFiring() {

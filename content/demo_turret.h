@@ -1,5 +1,5 @@
-// A scripted source of enemy bullets for the demo: an armed post that, once started, fires at the
-// live player through a real NPC gun at a fixed interval.
+// A scripted source of enemy bullets for the demo: an armed post that fires at the live player
+// through a real NPC gun at a fixed interval, once started or while the player is within range.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -14,11 +14,13 @@ public:
     engine::Ref<NPCGunController> gun;
     float interval = 0.25f;
     float startDelay = -1.0f;  // seconds after the first frame; negative: only when told
+    float range = -1.0f;       // metres: fires while the live player is this close; negative: off
 
     static void Methods(engine::MethodTable& m);
     void StartFiring();
     void StopFiring();
     void Shoot();
+    void Watch();
 
 protected:
     void Start() override;

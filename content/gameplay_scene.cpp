@@ -59,9 +59,10 @@ void BuildGameplayScene(engine::Scene& scene) {
 
     AddDemoWalkers(scene);
 
-    // A scripted source of enemy bullets that brings the demo to its fail screen on time.
-    DemoTurret& turret = BuildDemoTurret(scene, spawn + engine::Vector3(8.0f, 0.0f, 0.0f), 20.0f);
-    turret.startDelay = 30.0f;
+    // An armed post inside block 2, off the roads and 6 m in from its west sidewalk: it
+    // opens fire on a player who comes within 10 m, so the demo can end at the fail screen.
+    DemoTurret& turret = BuildDemoTurret(scene, spawn + engine::Vector3(6.0f, 0.0f, -46.0f), 20.0f);
+    turret.range = 10.0f;
     turret.interval = 0.3f;
 }
 
