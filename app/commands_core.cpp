@@ -86,9 +86,11 @@ CommandRegistrar registrar([] {
                         [](const std::vector<std::string>& a) -> std::string {
                             auto it = Expectations().find(a[0]);
                             if (it == Expectations().end()) return "unknown check '" + a[0] + "'";
-                            if (static_cast<int>(a.size()) - 1 < it->second.spec.minArgs) return "missing argument for expect " + a[0];
+                            if (static_cast<int>(a.size()) - 1 < it->second.spec.minArgs)
+                                return "missing argument for expect " + a[0];
                             if (!it->second.validate) return "";
-                            std::string err = it->second.validate(std::vector<std::string>(a.begin() + 1, a.end()));
+                            std::string err =
+                                it->second.validate(std::vector<std::string>(a.begin() + 1, a.end()));
                             return err.empty() ? "" : "expect " + a[0] + ": " + err;
                         },
                         [](ScriptContext& c) {
@@ -112,31 +114,34 @@ CommandRegistrar registrar([] {
     };
     RegisterExpectation("active", {1, activeCheck(true)});
     RegisterExpectation("inactive", {1, activeCheck(false)});
-    RegisterExpectation("scene", {1,
-                                  [](engine::Engine& e, const std::vector<std::string>& a) -> std::string {
-                                      long long want = 0;
-                                      ParseWholeNumber(a[0], -1, INT_MAX, want);
-                                      int have = e.activeScene().buildIndex();
-                                      return have == want ? "" : fmt::format("active scene is {}", have);
-                                  }},
+    RegisterExpectation("scene",
+                        {1,
+                         [](engine::Engine& e, const std::vector<std::string>& a) -> std::string {
+                             long long want = 0;
+                             ParseWholeNumber(a[0], -1, INT_MAX, want);
+                             int have = e.activeScene().buildIndex();
+                             return have == want ? "" : fmt::format("active scene is {}", have);
+                         }},
                         [](const std::vector<std::string>& a) -> std::string {
-                                      long long index = 0;
-                                      return a.size() == 1 && ParseWholeNumber(a[0], -1, INT_MAX, index)
-                                                 ? ""
-                                                 : "expected a scene build index, not '" + Join(a, 0) + "'";
+                            long long index = 0;
+                            return a.size() == 1 && ParseWholeNumber(a[0], -1, INT_MAX, index)
+                                       ? ""
+                                       : "expected a scene build index, not '" + Join(a, 0) + "'";
                         });
-    RegisterExpectation("timescale", {1,
-                                      [](engine::Engine&, const std::vector<std::string>& a) -> std::string {
-                                          double want = 0;
-                                          ParseFiniteNumber(a[0], want);
-                                          float have = engine::Time::timeScale();
-                                          return std::fabs(have - want) < 1e-4 ? "" : fmt::format("time scale is {}", have);
-                                      }},
+    RegisterExpectation("timescale",
+                        {1,
+                         [](engine::Engine&, const std::vector<std::string>& a) -> std::string {
+                             double want = 0;
+                             ParseFiniteNumber(a[0], want);
+                             float have = engine::Time::timeScale();
+                             return std::fabs(have - want) < 1e-4 ? ""
+                                                                  : fmt::format("time scale is {}", have);
+                         }},
                         [](const std::vector<std::string>& a) -> std::string {
-                                          double v = 0;
-                                          return a.size() == 1 && ParseFiniteNumber(a[0], v)
-                                                     ? ""
-                                                     : "expected a number, not '" + Join(a, 0) + "'";
+                            double v = 0;
+                            return a.size() == 1 && ParseFiniteNumber(a[0], v)
+                                       ? ""
+                                       : "expected a number, not '" + Join(a, 0) + "'";
                         });
 });
 }  // namespace

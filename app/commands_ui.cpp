@@ -35,7 +35,9 @@ std::string JoinArgs(const std::vector<std::string>& a, size_t from) {
 
 std::string Number(const std::string& text) {
     double v = 0;
-    return ParseFiniteNumber(text, v) && std::fabs(v) <= 1e6 ? "" : "expected a number from -1000000 to 1000000, not '" + text + "'";
+    return ParseFiniteNumber(text, v) && std::fabs(v) <= 1e6
+               ? ""
+               : "expected a number from -1000000 to 1000000, not '" + text + "'";
 }
 
 std::string DownUp(const std::vector<std::string>& a) {

@@ -36,7 +36,8 @@ std::vector<std::string> Commands::Names() {
 bool ParseFiniteNumber(const std::string& text, double& out) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) return false;
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
+        return false;
     out = v;
     return true;
 }
@@ -116,8 +117,8 @@ ParseResult ParseScript(const std::string& text) {
         }
         // Lines run in the order of their times: one that goes back would never run where it stands.
         if (t < lastTime) {
-            r.errors.push_back(fmt::format("line {}: time {} is earlier than the line before ({})", number, words[0],
-                                           lastTime));
+            r.errors.push_back(fmt::format("line {}: time {} is earlier than the line before ({})", number,
+                                           words[0], lastTime));
             continue;
         }
         lastTime = t;

@@ -72,7 +72,8 @@ int Run(const RunOptions& o) {
     if (!o.scriptPath.empty()) {
         // A regular file or a pipe; a directory or a device is refused, not read as an empty script.
         std::string why;
-        if (engine::files::ReadFile(o.scriptPath, scriptText, kMaxScriptBytes, &why, true) != engine::files::ReadStatus::Ok) {
+        if (engine::files::ReadFile(o.scriptPath, scriptText, kMaxScriptBytes, &why, true) !=
+            engine::files::ReadStatus::Ok) {
             fmt::print(stderr, "cannot read the script {}: {}\n", engine::EscapeLogText(o.scriptPath), why);
             return 2;
         }
@@ -98,7 +99,8 @@ int Run(const RunOptions& o) {
         // A relaunched image (the freeze watchdog's restart) continues the log it started.
         const bool relaunched = RelaunchedImage();
         auto file = std::make_shared<engine::FileSink>(o.logFile, relaunched);
-        if (!file->ok()) fmt::print(stderr, "cannot open the log file {}\n", engine::EscapeLogText(o.logFile));
+        if (!file->ok())
+            fmt::print(stderr, "cannot open the log file {}\n", engine::EscapeLogText(o.logFile));
         else engine::Log::AddSink(file);
         if (relaunched) engine::LogInfo("the app was relaunched: the log continues");
     }

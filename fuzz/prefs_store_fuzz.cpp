@@ -21,7 +21,8 @@ struct WorkDir {
     fs::path path;
     WorkDir() {
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         path = base / ("cg-fuzz-prefs-" + std::to_string(::getpid()));
         fs::create_directories(path, ec);
     }

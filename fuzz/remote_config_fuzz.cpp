@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the cache writes, read back the way the cache is read.
     nlohmann::json doc = {{"saved_utc", 1.0}, {"values", *values}};
     const std::string cached = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!remoteconfig::ParseRemoteValues(cached, error, nullptr, remoteconfig::kMaxValueDepth + 1, std::string::npos))
+    if (!remoteconfig::ParseRemoteValues(cached, error, nullptr, remoteconfig::kMaxValueDepth + 1,
+                                         std::string::npos))
         __builtin_trap();
     return 0;
 }

@@ -50,7 +50,8 @@ bool WriteAll(int fd, std::string_view data) {
 
 }  // namespace
 
-ReadStatus ReadFile(const std::string& path, std::string& out, size_t maxBytes, std::string* error, bool allowPipe) {
+ReadStatus ReadFile(const std::string& path, std::string& out, size_t maxBytes, std::string* error,
+                    bool allowPipe) {
     out.clear();
     // Non-blocking unless a pipe is welcome, so that a pipe or a device cannot stall the open.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | (allowPipe ? 0 : O_NONBLOCK)));

@@ -64,10 +64,18 @@ std::string EscapeLogText(std::string_view text, bool keepLineBreaks) {
         }
         if (b < 0x80) {
             switch (b) {
-                case '\n': out += keepLineBreaks ? "\n" : "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default: out += fmt::format("\\x{:02x}", b); break;
+                case '\n':
+                    out += keepLineBreaks ? "\n" : "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default:
+                    out += fmt::format("\\x{:02x}", b);
+                    break;
             }
             ++i;
             continue;
@@ -80,8 +88,10 @@ std::string EscapeLogText(std::string_view text, bool keepLineBreaks) {
         }
         // The C1 controls U+0080..U+009F (CSI among them) are commands to a terminal too.
         const auto second = static_cast<unsigned char>(text[i + 1]);
-        if (b == 0xC2 && second < 0xA0) out += fmt::format("\\u{:04x}", second);
-        else out.append(text.substr(i, n));
+        if (b == 0xC2 && second < 0xA0)
+            out += fmt::format("\\u{:04x}", second);
+        else
+            out.append(text.substr(i, n));
         i += n;
     }
     return out;
@@ -185,7 +195,9 @@ void WriteToSinks(LogLevel level, std::string_view text, bool keepLineBreaks) {
 }
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view line) { WriteToSinks(level, line, false); }
+void Log::Write(LogLevel level, std::string_view line) {
+    WriteToSinks(level, line, false);
+}
 
 void Log::WriteBlock(LogLevel level, std::string_view lines) {
     if (Enabled(level)) WriteToSinks(level, lines, true);

@@ -6,8 +6,10 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -15,9 +17,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 
 namespace engine {
 
@@ -115,9 +114,13 @@ bool IsMemoryPath(const std::string& path) { return path.rfind(kMemoryPrefix, 0)
 // The name SQLite is given for a file path. SQLite reads a name that starts with "file:" as a URI
 // (with options such as "?mode=memory" or "?vfs="); the store always means the plain path, the
 // one its own checks look at, so a relative path is written "./path", which is never a URI.
-std::string PlainPath(const std::string& path) { return path.empty() || path[0] == '/' ? path : "./" + path; }
+std::string PlainPath(const std::string& path) {
+    return path.empty() || path[0] == '/' ? path : "./" + path;
+}
 
-bool IsReadOnly(int code) { return (code & 0xff) == SQLITE_READONLY; }
+bool IsReadOnly(int code) {
+    return (code & 0xff) == SQLITE_READONLY;
+}
 bool IsCorruption(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -188,8 +191,10 @@ bool SchemaIsOurs(Db& db, bool& ok) {
             return std::string(t ? t : "");
         };
         const std::string type = column(0), name = column(1), owner = column(2);
-        if (type == "table" && name == "prefs" && column(3) == kCreateTable) table = true;
-        else if (!(type == "index" && name == "sqlite_autoindex_prefs_1" && owner == "prefs")) return false;
+        if (type == "table" && name == "prefs" && column(3) == kCreateTable)
+            table = true;
+        else if (!(type == "index" && name == "sqlite_autoindex_prefs_1" && owner == "prefs"))
+            return false;
     }
     return table;
 }
@@ -392,7 +397,8 @@ std::string KeepAside(const std::string& path) {
     if (!MoveToFreeName(path, aside)) return {};
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::error_code ignore;
-        if (fs::exists(fs::symlink_status(path + suffix, ignore))) MoveToFreeName(path + suffix, aside + suffix);
+        if (fs::exists(fs::symlink_status(path + suffix, ignore)))
+            MoveToFreeName(path + suffix, aside + suffix);
     }
     return aside;
 }
@@ -496,7 +502,8 @@ std::string DescribeStatus(ReadStatus s) {
         case ReadStatus::Foreign: return "not a preference store";
         case ReadStatus::Corrupt: return "corrupt";
         case ReadStatus::Unavailable: return "unreadable";
-        case ReadStatus::ReadOnly: return "read-only";
+        case ReadStatus::ReadOnly:
+            return "read-only";
         case ReadStatus::Ok: return "ok";
     }
     return "?";
@@ -606,8 +613,9 @@ void PrefsStore::Load() {
             if (r.readOnly) {
                 // Its values serve this run; a save could only fail, so none is tried.
                 writeBlocked_ = true;
-                LogWarning("Preferences {} {} is read-only: its values are used but changes will not be saved", what,
-                           path_);
+                LogWarning(
+                    "Preferences {} {} is read-only: its values are used but changes will not be saved", what,
+                    path_);
                 return;
             }
             if (r.skipped > 0) {
@@ -616,8 +624,9 @@ void PrefsStore::Load() {
                 std::string copy = KeepCopy(path_);
                 if (copy.empty()) writeBlocked_ = true;
                 LogWarning("Preferences: skipped {} unreadable entries of {}{}", r.skipped, path_,
-                           copy.empty() ? std::string(": no copy could be kept, so the store will not be saved")
-                                        : ", copy kept as " + copy);
+                           copy.empty()
+                               ? std::string(": no copy could be kept, so the store will not be saved")
+                               : ", copy kept as " + copy);
             }
             return;
         case ReadStatus::Missing:
@@ -637,9 +646,11 @@ void PrefsStore::Load() {
             // Read-only and not readable as it stands (a save cut short that cannot be rolled back
             // here): not damaged, so it stays where it is, untouched.
             writeBlocked_ = true;
-            LogWarning("Preferences {} {} is read-only and cannot be read as it stands ({}): left in place, starting "
-                       "with an empty store that will not be saved",
-                       what, path_, r.reason);
+            LogWarning(
+                "Preferences {} {} is read-only and cannot be read as it stands ({}): left in place, "
+                "starting "
+                "with an empty store that will not be saved",
+                what, path_, r.reason);
             return;
         case ReadStatus::Foreign:
         case ReadStatus::Corrupt: break;
@@ -737,11 +748,12 @@ bool PrefsStore::SaveFile() {
         // write ours.
         std::string aside = KeepAside(path_);
         if (aside.empty()) {
-            LogWarning("Preferences not saved: {} cannot be written ({}) and could not be moved aside", path_, error);
+            LogWarning("Preferences not saved: {} cannot be written ({}) and could not be moved aside", path_,
+                       error);
             return false;
         }
-        LogWarning("Preferences file {} cannot be written ({}): kept as {}, a fresh store is written", path_, error,
-                   aside);
+        LogWarning("Preferences file {} cannot be written ({}): kept as {}, a fresh store is written", path_,
+                   error, aside);
         r = WriteFile(path_, values_, error);
     }
     if (r == WriteResult::ReadOnly) {

@@ -32,8 +32,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -109,8 +109,9 @@ inline constexpr int kMaxValueDepth = 64;
 // (checked before parsing, so no deep value is ever built). Otherwise nullopt and `error`, and
 // `refused` (when given) tells a text over the limits from one that is not a JSON object.
 // Never throws.
-std::optional<nlohmann::json> ParseRemoteValues(std::string_view text, std::string& error, bool* refused = nullptr,
-                                                int maxDepth = kMaxValueDepth, size_t maxBytes = kMaxValueBytes);
+std::optional<nlohmann::json> ParseRemoteValues(std::string_view text, std::string& error,
+                                                bool* refused = nullptr, int maxDepth = kMaxValueDepth,
+                                                size_t maxBytes = kMaxValueBytes);
 
 // The values served as remote when no file is given: every ad switch of the game with values that
 // make the demo show both networks.

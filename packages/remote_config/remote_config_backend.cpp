@@ -115,12 +115,15 @@ std::optional<nlohmann::json> RemoteConfigBackend::ReadRemote(std::string& error
             std::string text;
             engine::files::ReadStatus read = engine::files::ReadFile(path, text, kMaxValueBytes);
             bool refused = read == engine::files::ReadStatus::TooLarge;
-            if (refused) error = fmt::format("the remote values are larger than {} bytes", kMaxValueBytes);
-            else if (read != engine::files::ReadStatus::Ok) error = "the remote values cannot be read";
+            if (refused)
+                error = fmt::format("the remote values are larger than {} bytes", kMaxValueBytes);
+            else if (read != engine::files::ReadStatus::Ok)
+                error = "the remote values cannot be read";
             std::optional<nlohmann::json> parsed;
             if (read == engine::files::ReadStatus::Ok) parsed = ParseRemoteValues(text, error, &refused);
             if (!parsed) {
-                if (refused) engine::LogWarning("remote config: the remote values in {} are refused: {}", path, error);
+                if (refused)
+                    engine::LogWarning("remote config: the remote values in {} are refused: {}", path, error);
                 return std::nullopt;
             }
             values = std::move(*parsed);
@@ -146,10 +149,13 @@ std::optional<nlohmann::json> RemoteConfigBackend::ReadCache() const {
     }
     std::string text;
     switch (engine::files::ReadFile(path, text, kMaxCacheBytes)) {
-        case engine::files::ReadStatus::Ok: break;
-        case engine::files::ReadStatus::Missing: return std::nullopt;
+        case engine::files::ReadStatus::Ok:
+            break;
+        case engine::files::ReadStatus::Missing:
+            return std::nullopt;
         case engine::files::ReadStatus::TooLarge:
-            engine::LogWarning("remote config: the cached values are larger than {} bytes and are ignored", kMaxCacheBytes);
+            engine::LogWarning("remote config: the cached values are larger than {} bytes and are ignored",
+                               kMaxCacheBytes);
             return std::nullopt;
         default:
             engine::LogWarning("remote config: the cached values are unreadable and are ignored");
@@ -158,11 +164,13 @@ std::optional<nlohmann::json> RemoteConfigBackend::ReadCache() const {
     // The cache wraps the values in one more level.
     std::string error;
     bool refused = false;
-    std::optional<nlohmann::json> doc = ParseRemoteValues(text, error, &refused, kMaxValueDepth + 1, kMaxCacheBytes);
+    std::optional<nlohmann::json> doc =
+        ParseRemoteValues(text, error, &refused, kMaxValueDepth + 1, kMaxCacheBytes);
     if (refused) {
         // The size was bounded by the read: only the nesting can be over.
-        engine::LogWarning("remote config: the cached values are nested deeper than {} levels and are ignored",
-                           kMaxValueDepth);
+        engine::LogWarning(
+            "remote config: the cached values are nested deeper than {} levels and are ignored",
+            kMaxValueDepth);
         return std::nullopt;
     }
     if (!doc || !doc->contains("values") || !(*doc)["values"].is_object()) {

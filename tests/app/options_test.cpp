@@ -71,10 +71,18 @@ TEST(CommandLine, BadOptionsAreRefusedWithOneLineAndExitTwo) {
 }
 
 TEST(CommandLine, GoodValuesReachTheRunOptions) {
-    app::CommandLine line = Parse({"--seed", "18446744073709551615", "--dt", "0.25", "--utc", "1798675200.5",
-                                   "--utc-offset", "-840", "--screen", "2400x1080", "--reachability", "0",
-                                   "--memory", "3072", "--max-seconds", "700", "--culture", "de-DE",
-                                   "--log-level", "warning", "--prefs", "p.db", "--outbox", ""});
+    app::CommandLine line = Parse({"--seed",         "18446744073709551615",
+                                   "--dt",           "0.25",
+                                   "--utc",          "1798675200.5",
+                                   "--utc-offset",   "-840",
+                                   "--screen",       "2400x1080",
+                                   "--reachability", "0",
+                                   "--memory",       "3072",
+                                   "--max-seconds",  "700",
+                                   "--culture",      "de-DE",
+                                   "--log-level",    "warning",
+                                   "--prefs",        "p.db",
+                                   "--outbox",       ""});
     ASSERT_EQ(line.exitCode, -1) << line.message;
     const app::RunOptions& o = line.options;
     EXPECT_EQ(o.seed, 18446744073709551615ull);

@@ -1,7 +1,7 @@
 // The runner: a script it cannot read stops the run with exit code 2, a check that never ran
 // fails the run with its line, and after a relaunch the log file is continued, not emptied.
-#include "app/play_script.h"
 #include "app/runner.h"
+#include "app/play_script.h"
 #include "packages/android/android_bridge.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,9 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 app::RunOptions Options(const TempDir& dir, const std::string& script) {
     app::RunOptions o;
@@ -75,7 +77,7 @@ TEST(Runner, ACheckThatNeverRanFailsTheRunWithItsLine) {
         const char* logged;  // "" when nothing must be reported
     };
     const std::vector<Case> cases = {
-        {"0.5 expect scene 0\n5 expect scene 9\n", 1.0,  1, "script line 2: check failed: it never ran"},
+        {"0.5 expect scene 0\n5 expect scene 9\n", 1.0, 1, "script line 2: check failed: it never ran"},
         {"0.2 quit\n0.5 expect scene 0\n", 600.0, 1, "script line 2: check failed: it never ran"},
         {"0.5 expect scene 0\n1 quit\n", 600.0, 0, ""},
         {"0.5 expect scene 0\n0.8 log later\n", 600.0, 0, ""},

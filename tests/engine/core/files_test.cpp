@@ -40,7 +40,9 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 }  // namespace
 
@@ -67,11 +69,14 @@ TEST(Files, ModesTruncateOrAppendAndOurOwnNamesRefuseLinks) {
     fs::create_symlink(dir.File("target.txt"), dir.File("link.jsonl"));
     fs::create_hard_link(dir.File("target.txt"), dir.File("hard.jsonl"));
     std::string error;
-    EXPECT_EQ(engine::files::OpenForWriting(dir.File("link.jsonl"), WriteMode::TruncateOwnName, &error), nullptr);
+    EXPECT_EQ(engine::files::OpenForWriting(dir.File("link.jsonl"), WriteMode::TruncateOwnName, &error),
+              nullptr);
     EXPECT_EQ(error, "it is a symbolic link");
-    EXPECT_EQ(engine::files::OpenForWriting(dir.File("hard.jsonl"), WriteMode::TruncateOwnName, &error), nullptr);
+    EXPECT_EQ(engine::files::OpenForWriting(dir.File("hard.jsonl"), WriteMode::TruncateOwnName, &error),
+              nullptr);
     ASSERT_EQ(mkfifo(dir.File("fifo.jsonl").c_str(), 0600), 0);
-    EXPECT_EQ(engine::files::OpenForWriting(dir.File("fifo.jsonl"), WriteMode::TruncateOwnName, &error), nullptr)
+    EXPECT_EQ(engine::files::OpenForWriting(dir.File("fifo.jsonl"), WriteMode::TruncateOwnName, &error),
+              nullptr)
         << "refused at once, never waiting for a reader";
     EXPECT_EQ(ReadText(dir.File("target.txt")), "precious");
 }
@@ -119,7 +124,8 @@ TEST(Files, ACopyGoesOnlyToANewName) {
     WriteText(dir.File("from.db"), std::string(40000, 'x'));
     ASSERT_TRUE(engine::files::CopyToNewFile(dir.File("from.db"), dir.File("copy.db")));
     EXPECT_EQ(ReadText(dir.File("copy.db")), std::string(40000, 'x'));
-    EXPECT_FALSE(engine::files::CopyToNewFile(dir.File("from.db"), dir.File("copy.db"))) << "no file replaced";
+    EXPECT_FALSE(engine::files::CopyToNewFile(dir.File("from.db"), dir.File("copy.db")))
+        << "no file replaced";
     fs::create_symlink(dir.File("elsewhere.db"), dir.File("link.db"));
     EXPECT_FALSE(engine::files::CopyToNewFile(dir.File("from.db"), dir.File("link.db")));
     EXPECT_FALSE(fs::exists(dir.File("elsewhere.db"))) << "no link followed";

@@ -22,9 +22,13 @@ TEST(LogEscape, ControlCharactersAreShownAsEscapes) {
         {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
         {std::string("nul\0inside", 10), "nul\\x00inside"},
         {"del\x7f", "del\\x7f"},
-        {"csi \xc2\x9b" "2J", "csi \\u009b2J"},                    // C1 control in UTF-8
-        {"raw csi \x9b" "2J", "raw csi \\x9b2J"},                  // a lone byte that is not UTF-8
-        {"cut \xe2\x82", "cut \\xe2\\x82"},                       // a sequence cut short
+        {"csi \xc2\x9b"
+         "2J",
+         "csi \\u009b2J"},  // C1 control in UTF-8
+        {"raw csi \x9b"
+         "2J",
+         "raw csi \\x9b2J"},                 // a lone byte that is not UTF-8
+        {"cut \xe2\x82", "cut \\xe2\\x82"},  // a sequence cut short
         {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
         {"emoji 🚗 नमस्ते é", "emoji 🚗 नमस्ते é"},
         {"nbsp\xc2\xa0kept", "nbsp\xc2\xa0kept"},
@@ -49,7 +53,8 @@ TEST(LogEscape, EveryLineIsEscapedOnTheWayToTheSinksAndOnlyBlocksKeepLineBreaks)
 }
 
 TEST(LogFile, ATruncatingSinkStartsAfreshAndAnAppendingOneContinues) {
-    const auto path = std::filesystem::temp_directory_path() / ("cg-log-" + std::to_string(::getpid()) + ".log");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("cg-log-" + std::to_string(::getpid()) + ".log");
     auto read = [&] {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

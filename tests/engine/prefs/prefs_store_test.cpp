@@ -12,14 +12,14 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <functional>
-#include <memory>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -368,7 +368,8 @@ TEST(PrefsFiles, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     };
     const std::vector<Case> cases = {
         {"text", [](const std::string& p) { WriteBytes(p, "Coins=750\nthis is not a database\n"); }},
-        {"zeroed header", [&](const std::string& p) { WriteBytes(p, std::string(100, '\0') + good.substr(100)); }},
+        {"zeroed header",
+         [&](const std::string& p) { WriteBytes(p, std::string(100, '\0') + good.substr(100)); }},
         {"truncated", [&](const std::string& p) { WriteBytes(p, good.substr(0, good.size() / 3)); }},
         {"scrambled pages",
          [&](const std::string& p) {
@@ -377,15 +378,21 @@ TEST(PrefsFiles, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
              WriteBytes(p, bad);
          }},
         {"foreign database",
-         [](const std::string& p) { RunSql(p, "CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('Ann');"); }},
+         [](const std::string& p) {
+             RunSql(p, "CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('Ann');");
+         }},
         {"foreign prefs table",
-         [](const std::string& p) { RunSql(p, "CREATE TABLE prefs(key TEXT, type INTEGER, value); "
-                                              "INSERT INTO prefs VALUES('Coins', 0, 999999);"); }},
+         [](const std::string& p) {
+             RunSql(p,
+                    "CREATE TABLE prefs(key TEXT, type INTEGER, value); "
+                    "INSERT INTO prefs VALUES('Coins', 0, 999999);");
+         }},
         // Under our mark but not our schema: a save could never write it.
         {"prefs view under our mark",
          [](const std::string& p) {
-             RunSql(p, "PRAGMA application_id = 1128747078; CREATE TABLE t(key TEXT, type INTEGER, value); "
-                       "INSERT INTO t VALUES('Coins', 0, 999999); CREATE VIEW prefs AS SELECT * FROM t;");
+             RunSql(p,
+                    "PRAGMA application_id = 1128747078; CREATE TABLE t(key TEXT, type INTEGER, value); "
+                    "INSERT INTO t VALUES('Coins', 0, 999999); CREATE VIEW prefs AS SELECT * FROM t;");
          }},
         {"trigger under our mark",
          [&](const std::string& p) {
@@ -554,10 +561,12 @@ void LeaveHotJournal(const std::string& path) {
     if (child == 0) {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE prefs SET value = 1 WHERE key = 'Coins';",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db, "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE prefs SET value = 1 WHERE key = 'Coins';",
+            nullptr, nullptr, nullptr);
         for (int i = 0; i < 300; ++i) {
-            std::string sql = "INSERT INTO prefs VALUES('junk" + std::to_string(i) + "', 2, '" + std::string(300, 'j') + "')";
+            std::string sql = "INSERT INTO prefs VALUES('junk" + std::to_string(i) + "', 2, '" +
+                              std::string(300, 'j') + "')";
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         }
         _exit(0);  // no commit, no rollback
@@ -626,7 +635,8 @@ TEST(PrefsFiles, AReadOnlyStoreStaysInPlaceWithOneWarning) {
         bool hotJournal;
         int coins;  // what the store reads
     };
-    for (const Case& c : {Case{"read-only", false, 750}, Case{"read-only with a save cut short", true, 500}}) {
+    for (const Case& c :
+         {Case{"read-only", false, 750}, Case{"read-only with a save cut short", true, 500}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string path = dir.File("prefs.db");
@@ -636,13 +646,15 @@ TEST(PrefsFiles, AReadOnlyStoreStaysInPlaceWithOneWarning) {
         const std::string before = ReadBytes(path);
         fs::permissions(dir.File(""), fs::perms::all);
         for (const std::string& f : {path, path + "-journal"})
-            if (fs::exists(f)) fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            if (fs::exists(f))
+                fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         AsUnprivilegedUser([&]() -> std::string {
             WarningCount warnings;
             PrefsStore store(path);
             store.SetInt("ConsentAd", 1);
             std::string problems;
-            if (store.GetInt("Coins", 500) != c.coins) problems += "Coins reads " + std::to_string(store.GetInt("Coins", 500)) + "; ";
+            if (store.GetInt("Coins", 500) != c.coins)
+                problems += "Coins reads " + std::to_string(store.GetInt("Coins", 500)) + "; ";
             if (store.Save()) problems += "the save reported success; ";
             store.SetInt("ConsentAd", 2);
             store.Save();

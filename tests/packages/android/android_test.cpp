@@ -176,8 +176,10 @@ TEST(AndroidBridge, TheRelaunchedImageInheritsNoFileTheOldOneOpened) {
         const std::string dir = std::filesystem::path(report).parent_path().string();
         auto log = std::make_shared<engine::FileSink>(dir + "/run.log");
         engine::Log::AddSink(log);
-        std::FILE* outbox = engine::files::OpenForWriting(dir + "/analytics.jsonl", engine::files::WriteMode::TruncateOwnName);
-        std::FILE* appended = engine::files::OpenForWriting(dir + "/run.log", engine::files::WriteMode::Append);
+        std::FILE* outbox = engine::files::OpenForWriting(dir + "/analytics.jsonl",
+                                                          engine::files::WriteMode::TruncateOwnName);
+        std::FILE* appended =
+            engine::files::OpenForWriting(dir + "/run.log", engine::files::WriteMode::Append);
         if (!log->ok() || !outbox || !appended) _exit(4);
         Relaunch();
         _exit(5);  // the exec failed
@@ -201,6 +203,7 @@ TEST(AndroidBridge, TheRelaunchedImageInheritsNoFileTheOldOneOpened) {
     const std::set<int> before = ReadDescriptors(reportPath + ".before");
     const std::set<int> after = ReadDescriptors(reportPath + ".after");
     ASSERT_FALSE(after.empty());
-    for (int fd : after) EXPECT_TRUE(before.count(fd)) << "descriptor " << fd << " was inherited by the new image";
+    for (int fd : after)
+        EXPECT_TRUE(before.count(fd)) << "descriptor " << fd << " was inherited by the new image";
     std::filesystem::remove_all(dir);
 }

@@ -210,7 +210,8 @@ TEST(RemoteConfig, WithAnInMemoryStoreTheCacheOutlivesASimulatedRestart) {
 namespace {
 std::string Nested(int depth) {
     // {"a": [[...]]}: the object is level 1.
-    return "{\"a\":" + std::string(static_cast<size_t>(depth - 1), '[') + std::string(static_cast<size_t>(depth - 1), ']') + "}";
+    return "{\"a\":" + std::string(static_cast<size_t>(depth - 1), '[') +
+           std::string(static_cast<size_t>(depth - 1), ']') + "}";
 }
 
 // Initialises the services and fetches once; returns the origin the values came from.
@@ -237,10 +238,8 @@ TEST(RemoteConfig, ValuesOverTheLimitsAreRefusedWithOneWarningAndTheFetchFails) 
     const std::string bracketsInText = "{\"a\":\"" + std::string(500, '[') + "\"}";
     const std::string large = "{\"a\":\"" + std::string(remoteconfig::kMaxValueBytes, 'x') + "\"}";
     const std::vector<Case> cases = {
-        {"64 levels", Nested(64), true},
-        {"brackets inside a string", bracketsInText, true},
-        {"65 levels", Nested(65), false},
-        {"60000 levels", Nested(60000), false},
+        {"64 levels", Nested(64), true},  {"brackets inside a string", bracketsInText, true},
+        {"65 levels", Nested(65), false}, {"60000 levels", Nested(60000), false},
         {"over 1 MB", large, false},
     };
     for (const auto& c : cases) {
