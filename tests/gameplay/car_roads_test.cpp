@@ -619,7 +619,7 @@ TEST(CarRoads, SecondMaterialSlotTable) {
     w.Build([&](engine::Scene& s) {
         engine::Object& car = s.CreateObject("Car");
         for (int slots = 1; slots <= 3; ++slots) {
-            auto& mr = engine::CreateObject("R" + std::to_string(slots), &car.transform())
+            auto& mr = engine::CreateObject(fmt::format("R{}", slots), &car.transform())
                            .AddComponent<engine::MeshRenderer>();
             std::vector<engine::MaterialPtr> m;
             for (int i = 0; i < slots; ++i) m.push_back(engine::Material::Create(fmt::format("M{}", i)));
