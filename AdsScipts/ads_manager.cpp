@@ -48,6 +48,7 @@ void AdsManager::Awake() {
     if (instance) {
         // A copy from a later scene load: only the first instance serves. The steps below still
         // run; the static gate receives the same value again.
+        isCopy_ = true;
         engine::Destroy(object());
     } else {
         instance = this;

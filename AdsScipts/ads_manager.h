@@ -244,6 +244,8 @@ public:
     bool isBannerShowingForTest() const { return isBannerShowing; }
     bool isBanner2ShowingForTest() const { return isBanner2Showing; }
     bool isMRecShowingForTest() const { return isMRecShowing; }
+    const std::shared_ptr<admob::AppOpenAd>& appOpenAdForTest(int slot) const { return slot == 2 ? appOpenAd2 : appOpenAd; }
+    engine::DateTime appOpenExpireTimeForTest(int slot) const { return slot == 2 ? appOpenExpireTime2 : appOpenExpireTime; }
 
 protected:
     void Awake() override;
@@ -340,8 +342,25 @@ private:
     // ---- ads_manager_app_open.cpp ----
     void InitializeAppOppen();
     void OnAppOpenLoadedEvent(const std::string& LovinAppOpen, const mediation::AdInfo& adInfo);
+    // One second-network app-open slot (1 or 2): its ad, expiry, switches, unit and log texts.
+    struct AppOpenSlot;
+    AppOpenSlot Slot(int n);
+    void LoadAdmobAppOpenSlot(int n);
+    void LoadAdmobOpenSlotAd(int n, const std::string& ID);
+    void DestroyAppOpenSlotAd(int n);
+    bool IsAppOpenSlotAvailable(int n) const;
+    void ShowAdmobAppOpenSlot(int n);
+    void OnAdmobAppOpenLoaded(int n, std::shared_ptr<admob::AppOpenAd> ad, const admob::LoadAdError* error);
+    void RegisterAppOpenEvents(int n, const std::shared_ptr<admob::AppOpenAd>& ad);
+    // Lets go of the slot's ad: destroyed, unless it is the one on screen, which stays alive until
+    // its close (or failed show) so that its own events still arrive.
+    void ReleaseAppOpenAd(std::shared_ptr<admob::AppOpenAd>& ad, std::shared_ptr<admob::AppOpenAd>& onScreen);
 
     // ---- implementation state (not scene data) ----
+    // The second network's app-open ad of each slot while it is on screen (shown, not yet closed).
+    std::shared_ptr<admob::AppOpenAd> appOpenOnScreen_;
+    std::shared_ptr<admob::AppOpenAd> appOpenOnScreen2_;
+    bool isCopy_ = false;  // a later copy that destroyed its own object at creation
     bool remoteMissingReported_ = false;
     bool noAdMissingReported_ = false;
 

@@ -9,6 +9,9 @@
 #include "engine/core/log.h"
 #include "packages/ads_mediation/mediation_sdk.h"
 
+#include <exception>
+#include <string>
+
 // ---- facades ----
 
 void AdsManager::ShowSmallBanner() {
@@ -28,8 +31,8 @@ void AdsManager::ShowMediumBanner() {
     else ShowMaxMediumBanner();
 }
 
+// Hides whatever the reachability: offline, a medium rectangle must not stay over the game.
 void AdsManager::HideMediumBanner() {
-    if (!Online()) return;
     if (Remote(&RemoteConfigurationSetting::AdmobMediumBanner)) HideAdmobMediumBanner();
     else HideMaxMediumBanner();
 }
@@ -123,34 +126,42 @@ void AdsManager::ResetMaxBanner2Pos(mediation::BannerPosition pos) {
     engine::Log::Info("Show Banner2 on New Position");
 }
 
-void AdsManager::OnBannerAdLoadedEvent(const std::string&, const mediation::AdInfo&) {
+// The SDK raises every banner unit's events to every handler: each slot keeps to its own unit.
+
+void AdsManager::OnBannerAdLoadedEvent(const std::string& adUnitId, const mediation::AdInfo&) {
+    if (adUnitId != MAX_ID.LovinBanner) return;
     engine::Log::Info("Banner ad loaded");
     isBannerShowing = true;
     if (isShowBanner) ShowMaxSmallBanner();
 }
 
-void AdsManager::OnBannerAdFailedEvent(const std::string&, const mediation::ErrorInfo& errorInfo) {
+void AdsManager::OnBannerAdFailedEvent(const std::string& adUnitId, const mediation::ErrorInfo& errorInfo) {
+    if (adUnitId != MAX_ID.LovinBanner) return;
     engine::Log::Info("Banner ad failed to load with error code: " + mediation::ErrorCodeName(errorInfo.code));
     isBannerShowing = false;
 }
 
-void AdsManager::OnBannerAdClickedEvent(const std::string&, const mediation::AdInfo&) {
+void AdsManager::OnBannerAdClickedEvent(const std::string& adUnitId, const mediation::AdInfo&) {
+    if (adUnitId != MAX_ID.LovinBanner) return;
     engine::Log::Info("Banner ad clicked");
     OppenApp_Not_Shown = true;
 }
 
-void AdsManager::OnBannerAdLoadedEvent2(const std::string&, const mediation::AdInfo&) {
+void AdsManager::OnBannerAdLoadedEvent2(const std::string& adUnitId, const mediation::AdInfo&) {
+    if (adUnitId != MAX_ID.LovinBanner2) return;
     engine::Log::Info("Banner ad loaded");
     isBanner2Showing = true;
     if (isShowBanner) ShowMaxSmallBanner2();
 }
 
-void AdsManager::OnBannerAdFailedEvent2(const std::string&, const mediation::ErrorInfo& errorInfo) {
+void AdsManager::OnBannerAdFailedEvent2(const std::string& adUnitId, const mediation::ErrorInfo& errorInfo) {
+    if (adUnitId != MAX_ID.LovinBanner2) return;
     engine::Log::Info("Banner ad failed to load with error code: " + mediation::ErrorCodeName(errorInfo.code));
     isBanner2Showing = false;
 }
 
-void AdsManager::OnBannerAdClickedEvent2(const std::string&, const mediation::AdInfo&) {
+void AdsManager::OnBannerAdClickedEvent2(const std::string& adUnitId, const mediation::AdInfo&) {
+    if (adUnitId != MAX_ID.LovinBanner2) return;
     engine::Log::Info("Banner ad clicked");
     OppenApp_Not_Shown = true;
 }
@@ -373,16 +384,23 @@ void AdsManager::ShowAdmobSmallBanner2Now() {
 
 void AdsManager::ShowAdmobMediumBanner() {
     if (!isAdmobBannerInitialized || !isAdmobInitialized || adsStatus == AdType::NoAds) return;
-    if (!OnlineForAdmob() || !Remote(&RemoteConfigurationSetting::AdMrec)) return;
-    engine::Log::Info("VQ >> Admob:MediumBanner:ShowCall");
-    if (!mediumbanner) {
-        engine::Log::Info("VQ >> Admob: MediumBanner: No Ad Loaded");
-        LoadAdmobMediumBanner();
-        return;
+    // A failure past the first gate is logged and the call ends normally.
+    try {
+        if (!OnlineForAdmob() || !Remote(&RemoteConfigurationSetting::AdMrec)) return;
+        engine::Log::Info("VQ >> Admob:MediumBanner:ShowCall");
+        if (!mediumbanner) {
+            engine::Log::Info("VQ >> Admob: MediumBanner: No Ad Loaded");
+            LoadAdmobMediumBanner();
+            return;
+        }
+        engine::Log::Info("VQ >> Admob:MediumBanner:WillDisplay");
+        mediumbanner->Show();
+        mediumbanner->SetPosition(_AdmobMediumBannerPos);
+    } catch (const std::exception& e) {
+        engine::Log::Info(std::string("Medium Banner Error: ") + e.what());
+    } catch (...) {
+        engine::Log::Info("Medium Banner Error: unknown failure");
     }
-    engine::Log::Info("VQ >> Admob:MediumBanner:WillDisplay");
-    mediumbanner->Show();
-    mediumbanner->SetPosition(_AdmobMediumBannerPos);
 }
 
 void AdsManager::HideAdmobSmallBanner() {
@@ -430,10 +448,11 @@ void AdsManager::SetBanner2Pos(BannerPos Pos) { MapPosition(Pos, AdmobBanner2Pos
 
 // ---- disabling ----
 
-// Drops both small-banner views and resets their process-wide statuses (also when a copy that
-// destroyed itself at creation goes: the statuses belong to the surviving instance's banners).
-// The medium rectangle stays.
+// Drops both small-banner views and resets their process-wide statuses. A copy that destroyed
+// itself at creation has no views, and the statuses belong to the surviving instance's banners:
+// it resets nothing. The medium rectangle stays.
 void AdsManager::OnDisable() {
+    if (isCopy_) return;
     DestroyBannerAd();
     DestroyBanner2Ad();
     smallBannerStatus = AdLoadingStatus::NotLoaded;

@@ -12,6 +12,10 @@ const std::string& DefaultScript() {
     static const std::array segments{
         kDemoFrontEnd,
         kDemoCityOnFoot,
+        kDemoScootersPhone,
+        kDemoAdsPlacements,
+        kDemoSeatsJobs,
+        kDemoTwoWheelers,
         kDemoFinale,
     };
     static const std::string script = ComposeDemo(segments);

@@ -116,9 +116,15 @@ int Run(const RunOptions& o) {
     s.screenWidth = o.screenWidth;
     s.screenHeight = o.screenHeight;
     s.localOffsetSeconds = o.localOffsetSet ? o.localOffsetMinutes * 60 : MachineLocalOffsetSeconds();
-    if (o.utcStart >= 0) {
-        // A fixed start that runs with the play's unscaled time: the same script gives the same dates.
-        s.utcClock = [start = o.utcStart] {
+    if (o.utcStart >= 0 || !o.realtime) {
+        // The UTC clock runs with the play's unscaled time from a fixed start (--utc: the same script
+        // gives the same dates) or from the machine's clock at start-up, so that dates and ad gaps
+        // follow the play also when frames are stepped faster than real time.
+        const double start = o.utcStart >= 0 ? o.utcStart
+                                              : std::chrono::duration<double>(
+                                                    std::chrono::system_clock::now().time_since_epoch())
+                                                    .count();
+        s.utcClock = [start] {
             engine::Engine* e = engine::Engine::currentOrNull();
             return start + (e ? e->clock().unscaledTime : 0.0);
         };

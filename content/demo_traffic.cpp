@@ -25,6 +25,7 @@
 #include "packages/car_physics/car_ui_controller.h"
 #include "packages/touch_controls/touch_button.h"
 #include "vehicles/drive_car_for_traffic.h"
+#include "vehicles/smooth_car_camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -217,6 +218,7 @@ engine::Ref<carphysics::CarUIController> AddCarHud(engine::Scene& scene, GameMan
 
     engine::Object& carCam = scene.CreateObject("carcamera");
     carCam.AddComponent<engine::Camera>();
+    carCam.AddComponent<SmoothCarCamera>();
     carCam.SetActive(false);
     gm.carcamera = carCam;
     engine::Object& chase = scene.CreateObject("driveCarCam");

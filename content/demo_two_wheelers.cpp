@@ -255,7 +255,7 @@ void DemoTwoWheelerLog::Report() {
         lean = engine::math::DeltaAngle(0.0f, b->transform().localEulerAngles().z);
         name = b->object().name;
     } else if (ScootyController* s = scooter.get()) {
-        engine::Rigidbody* rb = s->rigidbody();
+        engine::Rigidbody* rb = s->rb();
         speed = rb ? engine::math::Magnitude(rb->velocity()) : 0.0f;
         engine::Transform* model = s->visualModel.get();
         lean = model ? engine::math::DeltaAngle(0.0f, model->localEulerAngles().z) : 0.0f;

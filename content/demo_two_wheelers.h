@@ -39,7 +39,7 @@ struct CityOptions;
 
 // Layer of the two-wheelers' trigger sensors: they touch only the default layer (the ground), so
 // the city's block volumes, players and other vehicles never count as ground or tyre contact.
-constexpr int kTwoWheelerSensorLayer = 12;
+constexpr int kTwoWheelerSensorLayer = 13;
 
 struct PedalTwoWheelerOptions {
     float mass = 120.0f;            // kg

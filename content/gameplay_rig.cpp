@@ -1,5 +1,6 @@
 #include "content/gameplay_rig.h"
 
+#include "content/scooters_phone.h"
 #include "content/ui_helpers.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/box_collider.h"
@@ -152,6 +153,7 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, const RigOptions& opt) {
     gm.failscreen = fail;
     MakeButton(fail.transform(), &gm, "_restart");
     MakeButton(fail.transform(), &gm, "_home");
+    AddScooterAndPhoneRig(scene, gm, ct, opt.spawn);
     gm.fadeImage = MakeImage(ct, "fadeImage", 0.0f);
 
     // The proxy NPC brains and the guide arrow follow; enemy bullets ignore its collider.

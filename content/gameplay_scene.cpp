@@ -1,16 +1,20 @@
 #include "content/gameplay_scene.h"
 
+#include "content/ad_placements_demo.h"
 #include "content/city.h"
 #include "content/demo_car.h"
 #include "content/demo_npcs.h"
-#include "content/demo_scooter.h"
 #include "content/demo_traffic.h"
 #include "content/demo_turret.h"
+#include "content/demo_two_wheelers.h"
 #include "content/demo_walkers.h"
 #include "content/gameplay_rig.h"
 #include "content/guide_arrow_demo.h"
+#include "content/jobs_home_pet.h"
+#include "content/park_seats.h"
 #include "content/player_weapons.h"
 #include "content/props_demo.h"
+#include "content/scooters_phone.h"
 #include "content/ui_widgets_demo.h"
 #include "content/vehicle_paint_demo.h"
 #include "content/world_clock_demo.h"
@@ -41,14 +45,17 @@ void BuildGameplayScene(engine::Scene& scene) {
     AddDemoNpcs(scene, built.gm.get());
     AddDemoTraffic(scene, *built.gm);
     AddDemoProps(scene, cityOptions, built.canvas ? &built.canvas->transform() : nullptr);
-    AddWatchdogDemo(scene);
+    AddWifiSettingsDemo(scene);
+    AddAdPlacementsDemo(scene);
     AddWorldClockDemo(scene, &city);
     AddUiWidgetsDemo(scene);
     AddVehiclePaint(built);
     AddGuideArrowDemo(scene, &city);
     BuildDemoCar(scene);
-    // A world scooter on the centre block's sidewalk, ridden round by a demo rider.
-    BuildDemoScooter(scene, spawn + engine::Vector3(4.0f, 0.0f, 10.0f));
+    // The world scooters on the centre block's sidewalk by the player's start.
+    AddWorldScooters(scene, *built.gm, spawn);
+    // A pedal two-wheeler and a test-mode scooter on the outer ring road (no world scooters).
+    AddDemoTwoWheelers(scene, cityOptions);
 
     scene.CreateObject("TrafficSimulation").AddComponent<trafficsim::TrafficSimulation>();
     scene.CreateObject("TrafficSimAdapter").AddComponent<TrafficSimAdapter>();
@@ -58,6 +65,12 @@ void BuildGameplayScene(engine::Scene& scene) {
     sfx.errorSound = engine::AudioClip::Create("error", 0.4f);
 
     AddDemoWalkers(scene);
+
+    // Seats and rides in the park, the jobs, the house and the pet; then the HUD that sitting hides.
+    AddParkSeats(scene, ParkSeatsStart(cityOptions));
+    AddSeatTriggers(built);
+    AddJobsHomePet(scene, built, cityOptions);
+    if (built.gm) FillSeatHud(*built.gm);
 
     // An armed post inside block 2, off the roads and 6 m in from its west sidewalk: it
     // opens fire on a player who comes within 10 m, so the demo can end at the fail screen.

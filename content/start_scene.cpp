@@ -3,6 +3,7 @@
 #include "content/ads_root.h"
 #include "content/ui_helpers.h"
 #include "content/wallet_root.h"
+#include "content/watchdog_demo.h"
 #include "frontend/ads_consent_first_controller.h"
 
 #include "engine/core/scene.h"
@@ -22,6 +23,7 @@ constexpr const char* kPrivacyLink = "https://citygame.example/privacy-policy";
 void BuildStartScene(engine::Scene& scene) {
     BuildAdsRoot(scene);
     BuildWalletRoot(scene);
+    AddWatchdogRoot(scene);
 
     engine::Object& flow = scene.CreateObject("StartScreen");
     auto& controller = flow.AddComponent<AdsConsentFirstController>();

@@ -7,13 +7,19 @@
 
 namespace content {
 
-WatchdogDemo AddWatchdogDemo(engine::Scene& scene) {
-    WatchdogDemo demo;
-    demo.dispatcher = &scene.CreateObject("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();
+MainThreadDispatcher* AddWatchdogRoot(engine::Scene& scene) {
+    if (auto* live = engine::FindObjectOfType<MainThreadDispatcher>(true)) return live;
+    engine::Object& root = scene.CreateObject("MainThreadDispatcher");
+    auto& dispatcher = root.AddComponent<MainThreadDispatcher>();
+    engine::DontDestroyOnLoad(root);
+    return &dispatcher;
+}
+
+OpenWifiSettings* AddWifiSettingsDemo(engine::Scene& scene) {
     engine::Object& canvas = MakeCanvas(scene, "WifiCanvas");
-    demo.wifi = &canvas.AddComponent<OpenWifiSettings>();
-    MakeButton(canvas.transform(), demo.wifi, "OpenWiFiSettings");
-    return demo;
+    auto& wifi = canvas.AddComponent<OpenWifiSettings>();
+    MakeButton(canvas.transform(), &wifi, "OpenWiFiSettings");
+    return &wifi;
 }
 
 }  // namespace content

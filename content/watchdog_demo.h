@@ -1,5 +1,6 @@
-// The app services of the gameplay scene: the freeze watchdog and a "Wi-Fi settings" button on
-// its own canvas.
+// The app services in the scenes: the freeze watchdog on a root of its own that survives scene
+// loads (built by scene 0, once per process), and a "Wi-Fi settings" button on its own canvas in
+// the gameplay scene.
 #pragma once
 
 #include "engine/core/scene.h"
@@ -9,13 +10,12 @@ class OpenWifiSettings;
 
 namespace content {
 
-struct WatchdogDemo {
-    MainThreadDispatcher* dispatcher = nullptr;
-    OpenWifiSettings* wifi = nullptr;
-};
+// Adds the root "MainThreadDispatcher", kept across scene loads, unless a watchdog lives already
+// (a later visit of scene 0): no copy is ever made, so none is ever destroyed, which would stop
+// the monitoring for the whole process. Returns the live watchdog.
+MainThreadDispatcher* AddWatchdogRoot(engine::Scene& scene);
 
-// Adds a root "MainThreadDispatcher" and a canvas "WifiCanvas" whose button "OpenWiFiSettings"
-// opens the Wi-Fi settings screen.
-WatchdogDemo AddWatchdogDemo(engine::Scene& scene);
+// Adds a canvas "WifiCanvas" whose button "OpenWiFiSettings" opens the Wi-Fi settings screen.
+OpenWifiSettings* AddWifiSettingsDemo(engine::Scene& scene);
 
 }  // namespace content

@@ -55,6 +55,8 @@ void GameManager::Methods(engine::MethodTable& m) {
     m.add("DisableCar", &GameManager::DisableCar);
     m.add("hidetrfficcar", &GameManager::hidetrfficcar);
     m.add("setAllDriveCarsFalse", &GameManager::setAllDriveCarsFalse);
+    m.add("_E_buttonClicked", &GameManager::_E_buttonClicked);
+    ScooterMethods(m);
 }
 
 void GameManager::Awake() { instance = this; }

@@ -176,31 +176,43 @@ public:
     engine::Object* GetRandomFreeCar(const engine::Vector3& pos, float range);
 
     // ---- game_manager_scooters.cpp: scooters and the phone ----
+    // The world scooter mount of the stored trigger object `scooty`.
     void EnterPlayerInScooty();
-    void EnterScooty();
+    // The world scooter mount; `index` is the touched "scooty" trigger, a child of the scooter.
+    void EnterScooty(ObjectRef index);
     void ExitScooty();
-    void HideScootyAfterDelay();
+    // Waits `delay` s, then hides `scooty` unless a scooter is ridden or a vehicle sequence runs.
+    engine::Routine HideScootyAfterDelay(ObjectRef scooty, float delay);
+    // Child 6 of currentScooty (its camera anchor); nullptr when there is none.
     engine::Transform* GetCurrentScooty();
     void OnPlayerSit();
     void onplayerStand();
     void _togglePhone();
     void _selectCarPhone(int index);
     void _selectScootyPhone(int index);
-    engine::Routine SwapRoutinePhone(int index);
-    engine::Routine SwapRoutinePhoneScooties(int index);
+    engine::Routine SwapRoutinePhone(int trafficCarindex);
+    engine::Routine SwapRoutinePhoneScooties(int trafficCarindex);
 
     // ---- game_manager_seats.cpp: benches, chairs and rides ----
     void _E_buttonClicked();
+    // Each setter stores its argument (the clearing ones null) and does nothing else.
     void setCurrentBench(const ObjectRef& bench);
-    void setbenchtonull();
+    void setbenchtonull(const ObjectRef& bench);
     void setCurrentChair(const ObjectRef& chair);
-    void setchaironull();
+    void setchaironull(const ObjectRef& chair);
     void setcurrentjulla(const ObjectRef& julla);
-    void setjullaonull();
+    void setjullaonull(const ObjectRef& julla);
     void setcurrentjulla_swing(const ObjectRef& swing);
-    void setjullaonull_swing();
+    void setjullaonull_swing(const ObjectRef& swing);
     void setcurrentjulla_seesaw(const ObjectRef& seesaw);
-    void setjullaonull_seesaw();
+    void setjullaonull_seesaw(const ObjectRef& seesaw);
+    // The live player sits on a seat of some kind (a seated flag of its five seat triggers).
+    bool IsSeated() const;
+    // Some touched-seat field is set.
+    bool AnySeatFieldSet() const;
+    // At a vehicle entry: forgets every touched seat that is not occupied and hides ebutton, so
+    // no prop left behind is offered after the ride.
+    void ClearSeatsForVehicle();
 
     // ---- game_manager_blocks.cpp: city-block activation ----
     void AddBlock(int id);
@@ -224,6 +236,16 @@ private:
     bool TrafficCarEnterable(engine::Object& car) const;
     bool NewTrafficEnterable() const;
     void ExitNewTraffic();
+    // ---- game_manager_scooters.cpp state ----
+    static void ScooterMethods(engine::MethodTable& m);
+    engine::Object* PhoneScooty() const;
+    engine::Routine AbortPhoneCar(bool entered, bool faded);
+    engine::Routine AbortPhoneScooty(bool entered, bool faded);
     engine::Routine AbortSwap(engine::Ref<KinematicTrafficCar> car, ObjectRef drivable,
                               engine::Ref<KinematicTrafficCar> previousReplaced, bool entered, bool faded);
+
+    // ---- game_manager_seats.cpp state ----
+    // The rifle and the cursor as they were before the press that seated the player.
+    bool seatRifleShown_ = false;
+    bool seatCursorShown_ = false;
 };

@@ -121,6 +121,11 @@ bool GameManager::VehicleBusy() const {
 
 // One vehicle at a time: a double tap makes one swap, one interstitial and one enter event.
 bool GameManager::RefuseEnter(const char* what) const {
+    // A seated player would keep its dummy, hidden HUD and seated state through the ride.
+    if (IsSeated()) {
+        LogInfo("{} ignored: the player is seated", what);
+        return true;
+    }
     if (!VehicleBusy()) return false;
     LogInfo("{} ignored: a vehicle sequence runs or a vehicle is current", what);
     return true;
@@ -198,6 +203,7 @@ void GameManager::EnterCar(int index) {
     if (!TrafficCarEnterable(*car)) return;
 
     OnEnterVehicle();
+    ClearSeatsForVehicle();
     SetActiveIf(cursor, false);
     currentCarKinematic = car->GetComponent<KinematicTrafficCar>();
     if (currentCarKinematic) currentCarKinematic->EnterCar(1);  // runs the swap's first step now
@@ -297,6 +303,7 @@ engine::Routine GameManager::AbortSwap(engine::Ref<KinematicTrafficCar> car, Obj
 void GameManager::EnterInNewCar() {
     if (RefuseEnter("New car")) return;
     if (!NewTrafficEnterable()) return;
+    ClearSeatsForVehicle();
     currentTrafficCar->object().SetActive(false);
     engine::Object& made =
         engine::Instantiate(newTrafficDriveCar, positionToSpawn->position(), positionToSpawn->rotation());

@@ -35,7 +35,7 @@ void ScootyController::Methods(engine::MethodTable& m) {
     m.add("StartEngine", &ScootyController::StartEngine);
 }
 
-engine::Rigidbody* ScootyController::rigidbody() const { return rb_.get(); }
+engine::Rigidbody* ScootyController::rb() const { return rb_.get(); }
 
 void ScootyController::SetInputs(float vertical, float horizontal) {
     verticalInput_ = Finite(vertical);

@@ -55,7 +55,7 @@ public:
     void SetKinematic();
 
     // ---- internal state, read-only ----
-    engine::Rigidbody* rigidbody() const;
+    engine::Rigidbody* rb() const;
     float smoothVertical() const { return smoothVertical_; }
     float smoothHorizontal() const { return smoothHorizontal_; }
 

@@ -52,10 +52,23 @@ void MainThreadDispatcher::Awake() { Stamp(); }
 void MainThreadDispatcher::Start() {
     if (monitor_.joinable() || !spawnMonitors.load()) return;
     ++liveMonitors;  // counted before it runs, so a waiter never sees a thread not yet begun as ended
-    monitor_ = std::thread(&MainThreadDispatcher::MonitorThread);
+    monitor_ = std::thread(&MainThreadDispatcher::MonitorThread, this);
     NameThisThread(monitor_);
     engine::LogInfo("{} started", kThreadName);
 }
+
+// A re-enabled watchdog starts from a fresh stamp and an empty queue, so the time it spent
+// disabled is never taken for a freeze; only then does its monitor check again.
+void MainThreadDispatcher::OnEnable() {
+    Stamp();
+    {
+        std::lock_guard lock(actionsLock);
+        mainThreadActions.clear();
+    }
+    monitoring_.store(true, std::memory_order_release);
+}
+
+void MainThreadDispatcher::OnDisable() { monitoring_.store(false, std::memory_order_release); }
 
 void MainThreadDispatcher::Update() {
     if (isPaused.load(std::memory_order_acquire)) return;
@@ -82,6 +95,7 @@ void MainThreadDispatcher::ResetProcessState() {
     }
     isPaused.store(false);
     spawnMonitors.store(true);
+    monitorWakes.store(0);
     std::lock_guard lock(actionsLock);
     mainThreadActions.clear();
 }
@@ -137,7 +151,8 @@ void MainThreadDispatcher::MonitorThread() {
     while (running.load()) {
         if (wake.wait_for(lock, kWakeInterval, [] { return !running.load(); })) break;
         lock.unlock();
-        CheckForFreeze();
+        if (monitoring_.load(std::memory_order_acquire)) CheckForFreeze();
+        ++monitorWakes;  // counted after the check, so a waiter sees what the wake did
         lock.lock();
     }
     --liveMonitors;

@@ -2,9 +2,10 @@
 // frame; a background thread "ANRMonitorThread" per instance wakes once a second and, when the
 // stamp is more than 5 s old, posts a relaunch request to a queue that the main thread drains at
 // its next frame (RestartApp: the app's own launch intent as a new task, finish, end the process).
-// Owns its monitor thread (stopped through a condition variable, joined when destroyed). All state
-// is process-wide: lastUpdate, running, isPaused are atomics; the queue has its own lock.
-// Listens to application pause and focus. No events, routines or named calls.
+// Owns its monitor thread (stopped through a condition variable, joined when destroyed). The
+// shared state is process-wide: lastUpdate, running, isPaused are atomics; the queue has its own
+// lock. While the component is disabled (or its object inactive) its monitor neither checks nor
+// posts. Listens to application pause and focus. No events, routines or named calls.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -33,9 +35,11 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -56,6 +60,8 @@ private:
     // themselves switch it off).
     static inline std::atomic<int> liveMonitors{0};
     static inline std::atomic<bool> spawnMonitors{true};
+    // Wakes of every monitor loop so far (tests wait on it instead of on the clock).
+    static inline std::atomic<uint64_t> monitorWakes{0};
 
     static void ResetProcessState();
     static void Stamp();
@@ -65,12 +71,15 @@ private:
     static void DrainActions();
     // One wake of a monitor: posts a relaunch when the main thread has run no frame for too long.
     static void CheckForFreeze();
-    static void MonitorThread();
+    void MonitorThread();
     static void RestartApp();
 
     void StopAndJoin();
 
     static inline engine::StaticReset reset_{[] { ResetProcessState(); }};
 
+    // Set (release) when enabled, after the stamp is renewed and the queue cleared; read (acquire)
+    // by this instance's monitor before each check.
+    std::atomic<bool> monitoring_{false};
     std::thread monitor_;
 };

@@ -152,9 +152,24 @@ float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
 
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
                    float deltaTime, float maxSpeed) {
-    return Vector3(SmoothDamp(current.x, target.x, velocity.x, smoothTime, deltaTime, maxSpeed),
-                   SmoothDamp(current.y, target.y, velocity.y, smoothTime, deltaTime, maxSpeed),
-                   SmoothDamp(current.z, target.z, velocity.z, smoothTime, deltaTime, maxSpeed));
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const Vector3 goal = target;
+    // The speed limit bounds the length of the remaining change, not each axis.
+    const Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
+    const Vector3 limitedTarget = current - change;
+    const Vector3 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * e;
+    Vector3 output = limitedTarget + (change + temp) * e;
+    // Overshoot is judged on the whole vector: past the goal when the step towards it and the
+    // step beyond it point the same way.
+    if (Dot(goal - current, output - goal) > 0.0f) {
+        output = goal;
+        velocity = Vector3(0.0f);
+    }
+    return output;
 }
 
 Vector3 Scale(const Vector3& a, const Vector3& b) { return a * b; }

@@ -99,6 +99,10 @@ float Angle(const Vector3& from, const Vector3& to);
 // Angle from -> to about axis in degrees, positive clockwise when looking along the axis
 // (about up: positive to the right).
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
+// Critically damped spring of a point towards target, the scalar form's step on each axis with the
+// speed limit (m/s) on the change's length and the overshoot judged on the whole vector: a result
+// past the target is the target, with velocity zero. smoothTime (s) is clamped to >= 0.0001, so 0
+// gives no NaN; deltaTime 0 leaves current where it is.
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
                    float deltaTime, float maxSpeed = Infinity);
 Vector3 Scale(const Vector3& a, const Vector3& b);

@@ -84,8 +84,9 @@ public:
     static bool IsAppOpenAdReady(const std::string& adUnitId);
     static void ShowAppOpenAd(const std::string& adUnitId, const std::string& placement = {});
 
-    // Banners: created hidden and loading at once; visible banners reload every refresh period
-    // (each load raises the loaded event, each display the revenue-paid event).
+    // Banners: created hidden and loading at once; visible banners reload every refresh period,
+    // and so does a banner that has not loaded yet, hidden or not (each load raises the loaded
+    // event, each display the revenue-paid event).
     static void CreateBanner(const std::string& adUnitId, BannerPosition position);
     static void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value);
     static void SetBannerBackgroundColor(const std::string& adUnitId, engine::Color color);

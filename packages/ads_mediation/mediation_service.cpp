@@ -329,14 +329,15 @@ void MediationService::FinishViewLoad(Format f, const std::string& unit, uint64_
     if (u.generation == gen) ScheduleRefresh(f, unit, gen);
 }
 
-// Visible views reload every refresh period; a hidden view reloads when it is shown again.
+// Visible views reload every refresh period; a hidden view that holds an ad reloads when it is
+// shown again, while one that has never loaded an ad keeps trying every period.
 void MediationService::ScheduleRefresh(Format f, const std::string& unit, uint64_t gen) {
     const double period = scripts_.defaults.bannerRefreshSeconds;
     if (period <= 0) return;
     dispatcher_.Schedule(period, [this, f, unit, gen] {
         Unit& u = UnitFor(f, unit);
         if (u.generation != gen || !u.created) return;
-        if (u.visible) StartViewLoad(f, unit);
+        if (u.visible || !u.viewLoaded) StartViewLoad(f, unit);
         else u.refreshDue = true;
     });
 }

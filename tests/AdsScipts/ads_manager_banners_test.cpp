@@ -1,15 +1,21 @@
 // Banners and the medium rectangle on both networks: set-up by the network-choice flags, the
-// adaptive switch, shows and hides through the facades, failed loads, hidden loads and the reset
-// of the small-banner statuses when the manager is disabled.
+// adaptive switch, each mediation slot keeping to its own unit, shows and hides through the
+// facades, failed loads, hidden loads, a failing medium-rectangle show, and the reset of the
+// small-banner statuses when the manager (not a self-destroying copy) is disabled.
 #include "tests/AdsScipts/ads_rig.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 using adstest::AdsRig;
 using adstest::Loads;
 using adstest::RigOptions;
 using adstest::Switches;
 using mediation::Format;
+using sdkcommon::LoadResult;
 
 namespace {
 
@@ -25,7 +31,7 @@ nlohmann::json AdmobSwitches() {
 }  // namespace
 
 // Mediation banners are created fixed-width, load, and show at once; the medium rectangle loads
-// hidden and appears only through the facade, which also hides it (but not while offline).
+// hidden and appears only through the facade, which also hides it, offline too.
 TEST(AdsManagerBanners, MediationBannersShowOnLoadAndMRecOnRequest) {
     AdsRig rig(Switches({"AdBanner", "AdBanner2", "AdMrec"}));
     for (const std::string& unit : {kBanner, kBanner2}) {
@@ -46,10 +52,9 @@ TEST(AdsManagerBanners, MediationBannersShowOnLoadAndMRecOnRequest) {
 
     rig.w.settings().internetReachability = 0;
     rig.manager->HideMediumBanner();
-    EXPECT_TRUE(rig.max().IsViewVisible(Format::MRec, kMRec));
-    rig.w.settings().internetReachability = 2;
-    rig.manager->HideMediumBanner();
     EXPECT_FALSE(rig.max().IsViewVisible(Format::MRec, kMRec));
+    EXPECT_EQ(rig.Logged("Hide MRec AppLovin"), 1);
+    rig.w.settings().internetReachability = 2;
 
     // The gameplay hide takes the second slot only.
     rig.manager->HideSmallBannerGameplay();
@@ -72,19 +77,71 @@ TEST(AdsManagerBanners, AdaptiveBannerHasNoSecondSlot) {
     EXPECT_EQ(rig.max().ViewPosition(Format::Banner, kBanner), before);
 }
 
-// Both banner events reach both handler sets: the event that comes last decides both flags.
-TEST(AdsManagerBanners, MediationBannerEventsReachBothSlots) {
-    AdsRig rig(Switches({"AdBanner", "AdBanner2"}), RigOptions{.boot = false});
-    rig.max().scripts().SetLoadRule(kBanner, Loads(sdkcommon::LoadResult::Loaded, 0.2));
-    rig.max().scripts().SetLoadRule(kBanner2, Loads(sdkcommon::LoadResult::Failed, 0.4));
-    rig.Boot();
-    EXPECT_FALSE(rig.manager->isBannerShowingForTest());
-    EXPECT_FALSE(rig.manager->isBanner2ShowingForTest());
-    EXPECT_EQ(rig.Logged("Banner ad loaded"), 2);
+// The SDK raises both banner units' events to both handler sets; each slot keeps to its own unit,
+// so a failed load of one leaves the other as it was, in either order. A click is one click.
+TEST(AdsManagerBanners, MediationBannerSlotsKeepToTheirOwnUnit) {
+    struct Case {
+        const char* name;
+        double banner1Delay, banner2Delay;
+        LoadResult banner1, banner2;
+    };
+    const Case cases[] = {
+        {"banner 1 loads, then banner 2 fails", 0.2, 0.4, LoadResult::Loaded, LoadResult::Failed},
+        {"banner 2 fails, then banner 1 loads", 0.4, 0.2, LoadResult::Loaded, LoadResult::Failed},
+        {"banner 1 fails, then banner 2 loads", 0.2, 0.4, LoadResult::Failed, LoadResult::Loaded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsRig rig(Switches({"AdBanner", "AdBanner2"}), RigOptions{.boot = false});
+        rig.max().scripts().SetLoadRule(kBanner, Loads(c.banner1, c.banner1Delay));
+        rig.max().scripts().SetLoadRule(kBanner2, Loads(c.banner2, c.banner2Delay));
+        rig.max().scripts().defaults.bannerRefreshSeconds = 0;
+        rig.Boot();
+        const bool loaded1 = c.banner1 == LoadResult::Loaded, loaded2 = c.banner2 == LoadResult::Loaded;
+        EXPECT_EQ(rig.manager->isBannerShowingForTest(), loaded1);
+        EXPECT_EQ(rig.manager->isBanner2ShowingForTest(), loaded2);
+        EXPECT_EQ(rig.max().IsViewVisible(Format::Banner, kBanner), loaded1);
+        EXPECT_EQ(rig.max().IsViewVisible(Format::Banner, kBanner2), loaded2);
+        EXPECT_EQ(rig.Logged("Banner ad loaded"), 1);
+        EXPECT_EQ(rig.Logged("Banner ad failed to load with error code: "), 1);
 
-    EXPECT_EQ(rig.max().ClickAdViews(kBanner), 1);
-    rig.Step(0.5);
-    EXPECT_TRUE(AdsManager::OppenApp_Not_Shown);
+        // Later shows follow each slot's own load.
+        rig.manager->ShowSmallBanner();
+        EXPECT_EQ(rig.Logged("Show Banner2"), loaded2 ? 2 : 0);
+
+        const std::string& shown = loaded1 ? kBanner : kBanner2;
+        EXPECT_EQ(rig.max().ClickAdViews(shown), 1);
+        rig.Step(0.5);
+        EXPECT_EQ(rig.Logged("Banner ad clicked"), 1);
+        EXPECT_TRUE(AdsManager::OppenApp_Not_Shown);
+    }
+}
+
+// The medium rectangle's show on the second network: a failure past its first gate is logged and
+// the call ends normally, the caller going on.
+TEST(AdsManagerBanners, AdmobMediumBannerShowFailureIsLogged) {
+    // A log sink that fails once at the given line, as a failing SDK call in the show would.
+    struct FailingSink : engine::LogSink {
+        std::string at;
+        bool armed = true;
+        void Write(engine::LogLevel, std::string_view line) override {
+            if (armed && line == at) {
+                armed = false;
+                throw std::runtime_error("the view is gone");
+            }
+        }
+    };
+    AdsRig rig(AdmobSwitches());
+    auto sink = std::make_shared<FailingSink>();
+    sink->at = "VQ >> Admob:MediumBanner:WillDisplay";
+    engine::Log::AddSink(sink);
+    rig.manager->ShowMediumBanner();
+    engine::Log::RemoveSink(sink);
+    EXPECT_FALSE(sink->armed);
+    EXPECT_EQ(rig.Logged("Medium Banner Error: the view is gone"), 1);
+    // Nothing escaped: the manager still works.
+    rig.manager->ShowMediumBanner();
+    EXPECT_EQ(rig.Logged("VQ >> Admob:MediumBanner:WillDisplay"), 2);
 }
 
 // Second network: the loads after its adapter reports ready make both banner views (shown) and
@@ -186,9 +243,9 @@ TEST(AdsManagerBanners, DisableResetsSmallBanners) {
     EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner2 : Destroyed"), 1);
 }
 
-// A copy of the manager in a scene entered again destroys itself; its disabling resets the
-// process-wide small-banner statuses, while the surviving instance keeps its views.
-TEST(AdsManagerBanners, SelfDestroyingCopyResetsSharedStatuses) {
+// A copy of the manager in a scene entered again destroys itself and resets nothing of the
+// surviving instance: its loaded banners stay loaded, and the next load request leaves them be.
+TEST(AdsManagerBanners, SelfDestroyingCopyLeavesTheSurvivorsBanners) {
     AdsRig rig(AdmobSwitches(), RigOptions{.boot = false});
     engine::Object* first = nullptr;
     rig.w.engine().AddScene(0, "Splash", [&](engine::Scene& s) {
@@ -205,7 +262,15 @@ TEST(AdsManagerBanners, SelfDestroyingCopyResetsSharedStatuses) {
     rig.Step(1.0);
     EXPECT_EQ(AdsManager::instance.get(), manager);
     EXPECT_TRUE(manager->IsBannerAdAvailable());
-    EXPECT_FALSE(AdsManager::isSmallBannerLoaded);
-    EXPECT_EQ(AdsManager::smallBannerStatus, AdLoadingStatus::NotLoaded);
-    EXPECT_TRUE(AdsManager::isMediumBannerLoaded);
+    EXPECT_TRUE(AdsManager::isSmallBannerLoaded);
+    EXPECT_TRUE(AdsManager::isSmallBanner2Loaded);
+    EXPECT_EQ(AdsManager::smallBannerStatus, AdLoadingStatus::Loaded);
+    EXPECT_EQ(AdsManager::smallBanner2Status, AdLoadingStatus::Loaded);
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner : Destroyed"), 0);
+
+    const int loads = rig.admob().CountCalls("BannerView.LoadAd");
+    manager->LoadAdmobSmallBanner();
+    EXPECT_EQ(rig.Logged("VQ >> Admob:smallBanner: No Request Generated"), 1);
+    EXPECT_EQ(rig.admob().CountCalls("BannerView.LoadAd"), loads);
+    EXPECT_TRUE(manager->IsBannerAdAvailable());
 }

@@ -22,6 +22,9 @@ constexpr float kReductorSpeed = 30.0f;     // m/s at which steerReductorAmmount
 constexpr float kSubstepThreshold = 5.0f;   // m/s
 constexpr int kSubstepsBelow = 12;
 constexpr int kSubstepsAbove = 15;
+// Degrees of roll below which the imposed lean already stands: the rotation is not written again,
+// since every write teleports the body and re-places its colliders in the physics world.
+constexpr float kRollTolerance = 1e-4f;
 
 // Slip divided by the curve's extremum slip; an extremum of 0 gives 0, not inf or NaN.
 float Ratio(float slip, float extremumSlip) {
@@ -60,6 +63,13 @@ float Wrap(float degrees) {
 float BlendAngle(float a, float b, float t) { return a + Wrap(b - a) * engine::math::Clamp01(t); }
 
 float AngleDiff(float a, float b) { return Wrap(b - a); }
+
+float NextFrontSpin(float spin, float rpm, float dt) {
+    const float next = spin + rpm * 6.0f * dt;  // rpm x 6 = degrees per second
+    if (next >= 360.0f) return 0.0f;
+    if (next < 0.0f) return 360.0f;
+    return next;
+}
 
 // ---- life cycle ----
 
@@ -106,7 +116,7 @@ void BicycleVehicle::SetInputs(float vertical, float horizontal) {
     horizontalInput = Finite(horizontal);
 }
 
-engine::Rigidbody* BicycleVehicle::rigidbody() const { return rb_.get(); }
+engine::Rigidbody* BicycleVehicle::rb() const { return rb_.get(); }
 
 void BicycleVehicle::ConstrainRotation(bool state) {
     engine::Rigidbody* rb = rb_.get();
@@ -168,6 +178,7 @@ void BicycleVehicle::LeanOnTurnLocal() {
             rb->SetCenterOfMass({com.x, COG.y, com.z});
         }
     }
+    if (std::fabs(AngleDiff(e.z, currentLeanAngle_)) < kRollTolerance) return;
     t.SetLocalRotation(engine::math::Euler(e.x, e.y, currentLeanAngle_));
 }
 
@@ -187,10 +198,7 @@ void BicycleVehicle::UpdateWheels() {
 void BicycleVehicle::GetWheelSpin() {
     engine::WheelCollider* front = frontWheel.get();
     if (!front) return;
-    frontSpin_ += front->rpm() * 6.0f * engine::Time::fixedDeltaTime();
-    // A reset at the ends, not a wrap.
-    if (frontSpin_ >= 360.0f) frontSpin_ = 0.0f;
-    else if (frontSpin_ < 0.0f) frontSpin_ = 360.0f;
+    frontSpin_ = NextFrontSpin(frontSpin_, front->rpm(), engine::Time::fixedDeltaTime());
 }
 
 void BicycleVehicle::UpdateFrontWheel() {

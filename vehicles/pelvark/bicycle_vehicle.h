@@ -90,7 +90,7 @@ public:
     float rearFWD() const { return rearFWD_; }
     float frontSideCoeff() const { return frontSideCoeff_; }
     float rearSideCoeff() const { return rearSideCoeff_; }
-    engine::Rigidbody* rigidbody() const;
+    engine::Rigidbody* rb() const;
     engine::TrailRenderer* frontTrail() const { return frontTrail_.get(); }
     engine::TrailRenderer* rearTrail() const { return rearTrail_.get(); }
     engine::ParticleSystem* frontSmoke() const { return frontSmoke_.get(); }
@@ -144,5 +144,8 @@ private:
 float Wrap(float degrees);
 float BlendAngle(float a, float b, float t);
 float AngleDiff(float a, float b);
+// The front wheel model's spin after one step of `dt` s at `rpm`: spin + rpm x 6 x dt degrees,
+// reset (not wrapped) to 0 at 360 or more and to 360 below 0.
+float NextFrontSpin(float spin, float rpm, float dt);
 
 }  // namespace pelvark

@@ -1,4 +1,5 @@
 #include "AdsScipts/services/main_thread_dispatcher.h"
+#include "content/scenes.h"
 #include "content/watchdog_demo.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -35,6 +36,7 @@ struct MainThreadDispatcherTestAccess {
     static bool Running() { return D::running.load(); }
     static int LiveMonitors() { return D::liveMonitors.load(); }
     static std::thread& Monitor(D& d) { return d.monitor_; }
+    static uint64_t Wakes() { return D::monitorWakes.load(); }
 };
 
 namespace {
@@ -58,7 +60,7 @@ struct Fixture {
     MainThreadDispatcher* dispatcher = nullptr;
     Fixture() {
         Access::SpawnMonitors(false);
-        w.Build([&](engine::Scene& s) { dispatcher = content::AddWatchdogDemo(s).dispatcher; });
+        w.Build([&](engine::Scene& s) { dispatcher = content::AddWatchdogRoot(s); });
         w.StepFrames(1);
     }
     // The main thread runs no frame for `seconds`; a monitor wakes every whole second.
@@ -211,7 +213,7 @@ struct ThreadFixture {
     World w;
     MainThreadDispatcher* dispatcher = nullptr;
     ThreadFixture() {
-        w.Build([&](engine::Scene& s) { dispatcher = content::AddWatchdogDemo(s).dispatcher; });
+        w.Build([&](engine::Scene& s) { dispatcher = content::AddWatchdogRoot(s); });
         w.StepFrames(1);
     }
 };
@@ -247,7 +249,7 @@ TEST(MainThreadDispatcherThread, AfterADestructionANewWatchdogNeverDetects) {
     ASSERT_EQ(Access::LiveMonitors(), 0);
 
     f.w.AdvanceRealtime(1.0);
-    f.w.Build([&](engine::Scene& s) { f.dispatcher = content::AddWatchdogDemo(s).dispatcher; });
+    f.w.Build([&](engine::Scene& s) { f.dispatcher = content::AddWatchdogRoot(s); });
     EXPECT_DOUBLE_EQ(Access::Stamp(), 1.0) << "a new watchdog stamps on creation";
     f.w.StepFrames(1);
     EXPECT_EQ(f.w.log().Count("ANRMonitorThread started"), 2);
@@ -255,6 +257,73 @@ TEST(MainThreadDispatcherThread, AfterADestructionANewWatchdogNeverDetects) {
     f.w.AdvanceRealtime(19.0);
     EXPECT_EQ(Access::Pending(), 0u);
     EXPECT_FALSE(f.w.log().Contains("Detected main thread freeze!"));
+}
+
+// Waits until the monitor thread has woken `n` more times (each wake after its check).
+bool WaitForWakes(uint64_t n) {
+    const uint64_t target = Access::Wakes() + n;
+    return WaitFor([target] { return Access::Wakes() >= target; }, 5.0 + static_cast<double>(n));
+}
+
+// While the component is disabled or its object inactive, the monitor neither checks nor posts,
+// however long no frame runs; enabled again, it starts from a fresh stamp and an empty queue, and
+// a real stall is detected again.
+TEST(MainThreadDispatcherThread, NoChecksWhileDisabledOrInactive) {
+    for (bool deactivate : {false, true}) {
+        SCOPED_TRACE(deactivate ? "object deactivated" : "component disabled");
+        ThreadFixture f;
+        auto off = [&](bool on) {
+            if (deactivate) f.dispatcher->object().SetActive(on);
+            else f.dispatcher->SetEnabled(on);
+        };
+        off(false);
+        f.w.AdvanceRealtime(8.0);
+        ASSERT_TRUE(WaitForWakes(2));
+        EXPECT_EQ(Access::Pending(), 0u);
+        EXPECT_FALSE(f.w.log().Contains("Detected main thread freeze!"));
+
+        Access::Post([] {});  // whatever was queued before the enabling is dropped
+        f.w.AdvanceRealtime(1.0);
+        off(true);
+        EXPECT_DOUBLE_EQ(Access::Stamp(), engine::Time::realtimeSinceStartup());
+        EXPECT_EQ(Access::Pending(), 0u);
+        f.w.StepFrames(1);
+        ASSERT_TRUE(WaitForWakes(2));
+        EXPECT_EQ(Access::Pending(), 0u);
+        EXPECT_EQ(android::Bridge::CountCalls("killProcess"), 0);
+
+        f.w.AdvanceRealtime(7.0);
+        ASSERT_TRUE(WaitFor([] { return Access::Pending() >= 1; }, 5.0));
+        f.w.StepFrames(1);
+        EXPECT_GE(android::Bridge::CountCalls("killProcess"), 1);
+    }
+}
+
+// The watchdog of scene 0 lives on a root of its own that survives scene loads and is built once:
+// going home and back to scene 0 makes no copy, so monitoring goes on and a 7 s stall afterwards
+// still posts a relaunch request.
+TEST(MainThreadDispatcherThread, SurvivesGoingHomeToSceneZero) {
+    World w;
+    content::RegisterScenes(w.engine());
+    w.engine().LoadNow(0);
+    w.StepFrames(2);
+    MainThreadDispatcher* first = engine::FindObjectOfType<MainThreadDispatcher>();
+    ASSERT_NE(first, nullptr);
+    engine::Ref<MainThreadDispatcher> keep = first;
+    for (int scene : {1, 0, 1, 0}) {
+        engine::SceneManager::LoadScene(scene);
+        w.StepFrames(2);
+    }
+    ASSERT_TRUE(keep);
+    EXPECT_EQ(engine::FindObjectsOfType<MainThreadDispatcher>(true).size(), 1u);
+    EXPECT_EQ(w.log().Count("ANRMonitorThread started"), 1);
+    EXPECT_TRUE(Access::Running());
+    EXPECT_EQ(Access::LiveMonitors(), 1);
+
+    w.AdvanceRealtime(7.0);
+    ASSERT_TRUE(WaitFor([] { return Access::Pending() >= 1; }, 5.0));
+    w.StepFrames(1);
+    EXPECT_GE(android::Bridge::CountCalls("killProcess"), 1);
 }
 
 TEST(MainThreadDispatcherThread, EngineShutdownJoinsTheThread) {

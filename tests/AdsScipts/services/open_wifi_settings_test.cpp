@@ -29,7 +29,7 @@ TEST(OpenWifiSettings, ButtonStartsTheWifiSettingsIntentOrLogsTheFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.Build([](engine::Scene& s) { content::AddWatchdogDemo(s); });
+        w.Build([](engine::Scene& s) { content::AddWifiSettingsDemo(s); });
         w.StepFrames(1);
         c.script();
         engine::UI::Tap("OpenWiFiSettings");

@@ -320,6 +320,24 @@ TEST_F(MediationTest, BannersLoadWhenCreatedPayWhenShownAndRefreshOnlyWhileVisib
     EXPECT_EQ(listener->Count("loaded b1 BANNER"), 3);
 }
 
+// A view whose load failed before it ever held an ad tries again every refresh period, hidden or
+// not, until one loads; then, hidden, it waits to be shown.
+TEST_F(MediationTest, AnAdViewThatNeverLoadedKeepsTrying) {
+    svc->scripts().defaults.bannerRefreshSeconds = 10;
+    svc->scripts().QueueLoad("@mrec", Load(sdkcommon::LoadResult::Failed, 0.5));
+    svc->scripts().QueueLoad("@mrec", Load(sdkcommon::LoadResult::Failed, 0.5));
+    svc->scripts().SetLoadRule("@mrec", Load(sdkcommon::LoadResult::Loaded, 0.5));
+    Sdk::CreateMRec("m1", mediation::AdViewPosition::BottomLeft);
+    w.StepSeconds(0.6f);
+    EXPECT_EQ(svc->CountCalls("CreateMRec"), 1);
+    EXPECT_FALSE(svc->IsViewVisible(mediation::Format::MRec, "m1"));
+    w.StepSeconds(21.0f);  // two retries: the second loads
+    EXPECT_EQ(svc->counters().loadFailures, 2);
+    EXPECT_EQ(svc->counters().loaded, 1);
+    w.StepSeconds(30.0f);
+    EXPECT_EQ(svc->counters().loadRequests, 3) << "a loaded hidden view waits to be shown";
+}
+
 TEST_F(MediationTest, ABannerClickTakesTheFocusForAWhile) {
     svc->scripts().SetLoadRule("@banner", Load(sdkcommon::LoadResult::Loaded, 0.1));
     Sdk::CreateBanner("b1", mediation::BannerPosition::TopCenter);
