@@ -80,7 +80,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option(
         "--utc", utc,
         "Start the UTC clock at these Unix seconds and run it with play time (default: the system clock at "
-                   "start-up)");
+        "start-up)");
     cli.add_option("--utc-offset", offset, "Local time offset from UTC in minutes (default: the machine's)");
     cli.add_option("--dt", dt, "Frame length in seconds, 0.001 to 0.25 (default: 1/60)");
     cli.add_flag("--realtime", o.realtime, "Step frames in real time instead of as fast as possible");

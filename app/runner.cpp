@@ -42,6 +42,9 @@ public:
     void Write(engine::LogLevel level, std::string_view line) override {
         if (static_cast<int>(level) >= static_cast<int>(min_)) engine::ConsoleSink::Write(level, line);
     }
+    void WriteLines(engine::LogLevel level, std::string_view lines) override {
+        if (static_cast<int>(level) >= static_cast<int>(min_)) engine::ConsoleSink::WriteLines(level, lines);
+    }
 
 private:
     engine::LogLevel min_;

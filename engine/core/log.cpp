@@ -146,10 +146,31 @@ void CaptureSink::Clear() {
     lines_.clear();
 }
 
-void ConsoleSink::Write(LogLevel level, std::string_view line) {
+namespace {
+// The text as a console or a file shows it: escaped where it needs it.
+class Shown {
+public:
+    Shown(std::string_view text, bool keepLineBreaks) : text_(text) {
+        if (NeedsEscape(text, keepLineBreaks)) {
+            escaped_ = EscapeLogText(text, keepLineBreaks);
+            text_ = escaped_;
+        }
+    }
+    std::string_view text() const { return text_; }
+
+private:
+    std::string escaped_;
+    std::string_view text_;
+};
+}  // namespace
+
+void ConsoleSink::Write(LogLevel level, std::string_view line) { Print(level, Shown(line, false).text()); }
+void ConsoleSink::WriteLines(LogLevel level, std::string_view lines) { Print(level, Shown(lines, true).text()); }
+
+void ConsoleSink::Print(LogLevel level, std::string_view text) {
     std::FILE* out = level == LogLevel::Info ? stdout : stderr;
-    if (level == LogLevel::Info) fmt::print(out, "{}\n", line);
-    else fmt::print(out, "[{}] {}\n", LogLevelName(level), line);
+    if (level == LogLevel::Info) fmt::print(out, "{}\n", text);
+    else fmt::print(out, "[{}] {}\n", LogLevelName(level), text);
 }
 
 FileSink::FileSink(const std::string& path, bool append) {
@@ -158,9 +179,12 @@ FileSink::FileSink(const std::string& path, bool append) {
 FileSink::~FileSink() {
     if (file_) std::fclose(file_);
 }
-void FileSink::Write(LogLevel level, std::string_view line) {
+void FileSink::Write(LogLevel level, std::string_view line) { Print(level, Shown(line, false).text()); }
+void FileSink::WriteLines(LogLevel level, std::string_view lines) { Print(level, Shown(lines, true).text()); }
+
+void FileSink::Print(LogLevel level, std::string_view text) {
     if (!file_) return;
-    fmt::print(file_, "[{}] {}\n", LogLevelName(level), line);
+    fmt::print(file_, "[{}] {}\n", LogLevelName(level), text);
     std::fflush(file_);
 }
 
@@ -183,24 +207,15 @@ void Log::ClearSinks() {
     Sinks().clear();
 }
 
-namespace {
-void WriteToSinks(LogLevel level, std::string_view text, bool keepLineBreaks) {
-    std::string escaped;
-    if (NeedsEscape(text, keepLineBreaks)) {
-        escaped = EscapeLogText(text, keepLineBreaks);
-        text = escaped;
-    }
-    std::lock_guard lock(SinksMutex());
-    for (auto& s : Sinks()) s->Write(level, text);
-}
-}  // namespace
-
 void Log::Write(LogLevel level, std::string_view line) {
-    WriteToSinks(level, line, false);
+    std::lock_guard lock(SinksMutex());
+    for (auto& s : Sinks()) s->Write(level, line);
 }
 
 void Log::WriteBlock(LogLevel level, std::string_view lines) {
-    if (Enabled(level)) WriteToSinks(level, lines, true);
+    if (!Enabled(level)) return;
+    std::lock_guard lock(SinksMutex());
+    for (auto& s : Sinks()) s->WriteLines(level, lines);
 }
 
 }  // namespace engine

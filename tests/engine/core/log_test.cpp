@@ -1,8 +1,10 @@
-// The log: outside text cannot start a line of its own, forge a level or send terminal commands;
-// UTF-8 text stays as it is; the file sink truncates or continues.
+// The log: outside text shown in a file or a console cannot start a line of its own, forge a level
+// or send terminal commands; UTF-8 text stays as it is; the file sink truncates or continues.
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -37,19 +39,36 @@ TEST(LogEscape, ControlCharactersAreShownAsEscapes) {
     EXPECT_EQ(engine::EscapeLogText("two\nlines\x1b", true), "two\nlines\\x1b");
 }
 
-TEST(LogEscape, EveryLineIsEscapedOnTheWayToTheSinksAndOnlyBlocksKeepLineBreaks) {
+// What a file or a console shows is escaped, one entry a line (a block keeps its breaks); what a
+// capture keeps is the text as written, for tests and "expect log".
+TEST(LogEscape, FilesAndConsolesShowEscapesAndCapturesKeepTheText) {
+    const auto path = std::filesystem::temp_directory_path() / ("cg-log-escape-" + std::to_string(::getpid()) + ".log");
     auto capture = std::make_shared<engine::CaptureSink>();
+    auto file = std::make_shared<engine::FileSink>(path.string());
     engine::Log::ClearSinks();
     engine::Log::AddSink(capture);
+    engine::Log::AddSink(file);
     engine::LogInfo("Fetched value for 'someKey': {}", "x\n[error] forged \x1b[2J");
-    engine::Log::Warning("tab\there");
-    engine::Log::WriteBlock(engine::LogLevel::Info, "--- dump ---\n  Child\x07\n");
+    engine::Log::Warning("bell\a");
+    engine::Log::WriteBlock(engine::LogLevel::Info, "--- dump ---\n  Child\x07");
     engine::Log::ClearSinks();
+    file.reset();
+    std::ifstream in(path, std::ios::binary);
+    const std::string shown(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(shown,
+              "[info] Fetched value for 'someKey': x\\n[error] forged \\x1b[2J\n"
+              "[warning] bell\\x07\n"
+              "[info] --- dump ---\n  Child\\x07\n");
     auto lines = capture->Lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].text, "Fetched value for 'someKey': x\\n[error] forged \\x1b[2J");
-    EXPECT_EQ(lines[1].text, "tab\\there");
-    EXPECT_EQ(lines[2].text, "--- dump ---\n  Child\\x07\n");
+    EXPECT_EQ(lines[0].text, "Fetched value for 'someKey': x\n[error] forged \x1b[2J");
+    std::filesystem::remove(path);
+
+    engine::ConsoleSink console;
+    ::testing::internal::CaptureStderr();
+    console.Write(engine::LogLevel::Error, "value\n[info] forged\x1b]0;title\x07");
+    std::fflush(stderr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[error] value\\n[info] forged\\x1b]0;title\\x07\n");
 }
 
 TEST(LogFile, ATruncatingSinkStartsAfreshAndAnAppendingOneContinues) {
