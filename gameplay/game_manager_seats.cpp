@@ -82,7 +82,7 @@ bool GameManager::AnySeatFieldSet() const {
 
 void GameManager::ClearSeatsForVehicle() {
     const engine::Transform* p = player.get();
-    auto forget = [p](ObjectRef& field, bool occupied) {
+    auto forget = [](ObjectRef& field, bool occupied) {
         if (!occupied) field.reset();
     };
     forget(currentBench, p && Sitting<BenchSitInteraction>(*p));
