@@ -323,22 +323,21 @@ CommandRegistrar registrar([] {
                                                   if (r.value("event", "") == a[0]) return "";
                                           return "no analytics event \"" + a[0] + "\" was sent";
                                       }});
-    RegisterExpectation("attribution",
-                        {0,
-                         [](engine::Engine&, const Args& a) -> std::string {
-                             auto* s = attribution::AttributionService::Get();
-                             long long want = 1;
-                             if (!a.empty()) ParseWholeNumber(a[0], 0, INT_MAX, want);
-                             size_t have = s ? s->sent().size() : 0;
-                             if (have >= static_cast<size_t>(want)) return "";
-                             return std::to_string(have) + " attribution records were sent";
-                         }},
-                        [](const Args& a) -> std::string {
-                            long long count = 0;
-                            if (a.empty() || (a.size() == 1 && ParseWholeNumber(a[0], 0, INT_MAX, count)))
-                                return "";
-                            return "expected a count of records, not '" + Rest(a, 0) + "'";
-                        });
+    RegisterExpectation("attribution", {0,
+                                        [](engine::Engine&, const Args& a) -> std::string {
+                                            auto* s = attribution::AttributionService::Get();
+                                            long long want = 1;
+                                            if (!a.empty()) ParseWholeNumber(a[0], 0, INT_MAX, want);
+                                            size_t have = s ? s->sent().size() : 0;
+                                            if (have >= static_cast<size_t>(want)) return "";
+                                            return std::to_string(have) + " attribution records were sent";
+                                        },
+                                        [](const Args& a) -> std::string {
+                                            long long count = 0;
+                                            if (a.empty() || (a.size() == 1 && ParseWholeNumber(a[0], 0, INT_MAX, count)))
+                                                return "";
+                                            return "expect attribution takes a count of records, not '" + Rest(a, 0) + "'";
+                                        }});
     RegisterExpectation("android", {1, [](engine::Engine&, const Args& a) -> std::string {
                                         return android::Bridge::CountCalls(a[0]) > 0 ? ""
                                                                                      : "no bridge call " + a[0];

@@ -12,6 +12,7 @@ const std::string& DefaultScript() {
     static const std::array segments{
         kDemoFrontEnd,
         kDemoCityOnFoot,
+        kDemoCustomization,
         kDemoScootersPhone,
         kDemoAdsPlacements,
         kDemoSeatsJobs,

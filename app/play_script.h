@@ -87,11 +87,23 @@ namespace app {
 struct ExpectationSpec {
     int minArgs = 1;
     std::function<std::string(engine::Engine&, const std::vector<std::string>&)> run;
+    // Checks the check's own arguments (after KIND) before the run starts; returns an error text or "".
+    std::function<std::string(const std::vector<std::string>&)> validate = nullptr;
 };
 void RegisterExpectation(const std::string& kind, ExpectationSpec spec);
-// The same with a check of the arguments (those after KIND) before the run starts: it returns an
-// error text, or "" when they can be used.
-using ExpectationValidator = std::function<std::string(const std::vector<std::string>&)>;
-void RegisterExpectation(const std::string& kind, ExpectationSpec spec, ExpectationValidator validate);
+
+}  // namespace app
+
+namespace app {
+
+// Watchers follow a whole run: `start` sees the parsed script before the first frame (and resets
+// what an earlier run left), `frame` runs at the end of every frame, before that frame's commands.
+struct RunWatcher {
+    std::function<void(const std::vector<ScriptLine>&)> start;
+    std::function<void(engine::Engine&)> frame;
+};
+void RegisterRunWatcher(RunWatcher watcher);
+void StartRunWatchers(const std::vector<ScriptLine>& lines);
+void RunWatchersAfterFrame(engine::Engine& engine);
 
 }  // namespace app

@@ -146,6 +146,7 @@ int Run(const RunOptions& o) {
     {
         engine::Engine eng(s);
         content::RegisterScenes(eng);
+        StartRunWatchers(parsed.lines);
         size_t next = 0;
         auto runDue = [&](double now) {
             while (next < parsed.lines.size() && parsed.lines[next].time <= now + 1e-9 && !quit) {
@@ -169,6 +170,7 @@ int Run(const RunOptions& o) {
             auto frameStart = std::chrono::steady_clock::now();
             eng.StepFrame(o.dt);
             ++frames;
+            RunWatchersAfterFrame(eng);
             int idx = eng.activeScene().buildIndex();
             if (idx != lastScene) {
                 lastScene = idx;

@@ -2,8 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "npc/ai_traffic_ped_manager.h"
 #include "npc/block_trigger.h"
+#include "npc/block_trigger_follower.h"
 
 namespace content {
 
@@ -22,21 +25,33 @@ engine::Object* FindInScene(engine::Scene& scene, const std::string& name) {
     return nullptr;
 }
 
-void AddTrigger(const engine::Ref<engine::Object>& model) {
-    if (model && !model->GetComponent<BlockTrigger>()) model->AddComponent<BlockTrigger>();
-}
-
 }  // namespace
 
 std::vector<BlockResident> DemoBlockResidents() {
     return {
-        {"ParkedCar_1", 2},    {"ParkedCar_2", 2},    {"DriverNPC_1", 2},    {"DriverNPC_2", 2},
-        {"ArmedNPC_B6_1", 6},  {"ArmedNPC_B6_2", 6},  {"ParkPed_1", 7},      {"ParkPed_2", 7},
-        {"ParkPed_3", 7},      {"ParkPed_4", 7},      {"ArmedNPC_B8_1", 8},  {"ArmedNPC_B8_2", 8},
+        {"ArmedNPC_B6_1", 6}, {"ArmedNPC_B6_2", 6}, {"ParkPed_1", 7},      {"ParkPed_2", 7},
+        {"ParkPed_3", 7},     {"ParkPed_4", 7},     {"Football", 7},       {"ArmedNPC_B8_1", 8},
+        {"ArmedNPC_B8_2", 8},
     };
 }
 
-AITrafficPedManager& AddBlockActivation(engine::Scene& scene, const City& city, const GameplayRig& rig,
+engine::Object& BuildBlockTriggerCarrier(engine::Scene& scene, const engine::Vector3& at) {
+    engine::Object& carrier = scene.CreateObject("BlockTriggerCarrier");
+    carrier.layer = kBlockTriggerLayer;
+    carrier.transform().SetPosition(at);
+    auto& body = carrier.AddComponent<engine::Rigidbody>();
+    body.SetIsKinematic(true);
+    body.SetUseGravity(false);
+    auto& sphere = carrier.AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(0.25f);
+    sphere.SetCenter({0.0f, 1.0f, 0.0f});
+    sphere.SetIsTrigger(true);
+    carrier.AddComponent<BlockTrigger>();
+    carrier.AddComponent<BlockTriggerFollower>();
+    return carrier;
+}
+
+AITrafficPedManager& AddBlockActivation(engine::Scene& scene, const City& city, const GameplayRig&,
                                         const std::vector<BlockResident>& residents) {
     auto& manager = scene.CreateObject("AITrafficPedManager").AddComponent<AITrafficPedManager>();
     for (const CityBlock& block : city.blocks) {
@@ -54,8 +69,8 @@ AITrafficPedManager& AddBlockActivation(engine::Scene& scene, const City& city, 
         for (AITrafficPedManager::Block& entry : manager.blocks)
             if (entry.blockID == r.block) entry.objectsInBlock.emplace_back(*found);
     }
-    AddTrigger(rig.male);
-    AddTrigger(rig.female);
+    SetBlockLayerCollisions();
+    BuildBlockTriggerCarrier(scene, city.playerSpawn);
     return manager;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/static_box_set.h"
 
 #include <algorithm>
@@ -121,6 +122,16 @@ void AddVolume(engine::Object& holder, CityBlock& block, const CityOptions& o) {
 }
 
 }  // namespace
+
+void SetBlockLayerCollisions(int playerLayer) {
+    constexpr int kLayers = 32;
+    for (int layer = 0; layer < kLayers; ++layer) {
+        engine::Physics::IgnoreLayerCollision(kBlockVolumeLayer, layer,
+                                              layer != playerLayer && layer != kBlockTriggerLayer);
+        if (layer != kBlockVolumeLayer) engine::Physics::IgnoreLayerCollision(kBlockTriggerLayer, layer, true);
+    }
+    engine::Physics::IgnoreLayerCollision(kBlockTriggerLayer, kBlockVolumeLayer, false);
+}
 
 float CityHalfSize(const CityOptions& o) {
     int n = Side(o);

@@ -25,6 +25,15 @@ class Scene;
 
 namespace content {
 
+// Layers of the city-block activation: the block volumes, and the object that carries BlockTrigger.
+constexpr int kBlockVolumeLayer = 11;
+constexpr int kBlockTriggerLayer = 12;
+
+// The collision matrix of those layers: the block volumes meet only the player models
+// (`playerLayer`) and the block trigger's carrier, and the carrier meets only the volumes, so
+// nothing else pays for or reacts to the volumes that tile the ground.
+void SetBlockLayerCollisions(int playerLayer = 8);
+
 struct CityOptions {
     int blocksPerSide = 3;         // N: an N x N grid (benchmarks build larger ones)
     float blockSize = 60.0f;       // m
@@ -33,7 +42,7 @@ struct CityOptions {
     int buildingsPerBlock = 3;     // 0..4 (2 or 3 in the demo)
     int parkBlock = 7;             // a block without buildings; 0 for none
     bool blockVolumes = true;      // the "block" trigger volumes
-    int volumeLayer = 0;           // layer of the volumes
+    int volumeLayer = 0;           // layer of the volumes (the gameplay scene: kBlockVolumeLayer)
     float volumeHeight = 40.0f;    // m, from 2 m below the ground up
     uint32_t seed = 1;             // building sizes and places
 };

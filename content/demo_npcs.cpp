@@ -1,5 +1,6 @@
 #include "content/demo_npcs.h"
 
+#include "content/demo_traffic.h"
 #include "content/gameplay_rig.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -22,6 +23,9 @@
 #include "npc/park_ped_exersing.h"
 #include "player/npc_gun_controller.h"
 #include "player/npc_shooter.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace content {
 
@@ -285,26 +289,37 @@ void AddExercisers(engine::Scene& scene, const DemoNpcOptions& o, DemoNpcs& out)
 void AddDriversAndCars(engine::Scene& scene, GameManager* gm, const DemoNpcOptions& o, DemoNpcs& out) {
     const int block = 2;
     const Vector3 c = BlockCenter(o.city, block);
-    const std::vector<Vector3> loop = BlockLoop(o.city, block);  // SW, NW, NE, SE, clockwise
-    const float lane = loop[0].z;                                 // the south side's lane
+    const float lane = BlockLoop(o.city, block)[0].z;  // the south side's lane
+    // The loop round the block in the lane beside it, with rounded corners: the cars turn in at
+    // the corners instead of running wide into the other lane. It starts at the south-west corner;
+    // the cars' own route begins one point before it, so the entry after the driver's target
+    // (index 1) is that corner.
+    const std::vector<Vector3> ring = RingRoadLoop(o.city, block, 9.0f, 10.0f);
+    std::vector<Vector3> route{ring.back()};
+    route.insert(route.end(), ring.begin(), ring.end() - 1);
     for (int i = 0; i < 2; ++i) {
         NpcCarOptions car;
         car.name = "ParkedCar_" + std::to_string(i + 1);
         car.position = Vector3(c.x + (i == 0 ? 8.0f : -8.0f), 0.0f, lane);
         car.heading = 270.0f;  // west, the way the loop runs on the south side
-        // Index 1 (the south-west corner) follows the driver's own target, so the car keeps to the road.
-        car.route = {loop[3], loop[0], loop[1], loop[2]};
+        car.route = route;
         engine::Object& carObj = BuildNpcCar(scene, car);
+        // Points 10 m apart on the corners: passed a little early rather than missed.
+        carObj.GetComponent<NPCCarController>()->reachDistance = 4.0f;
         out.cars.emplace_back(carObj);
         if (gm) gm->cars.emplace_back(carObj);
     }
+    // The drivers' routes (their patrol, and the first target of the car they take) lie in the
+    // south side's lane ahead of both cars, each driver's points its own: a car drives on along the
+    // lane to one of them and then round the block, never back toward the other car.
     const float walk = c.z - o.city.blockSize * 0.5f + 3.0f;  // the sidewalk along the south side
     for (int i = 0; i < 2; ++i) {
         NpcOptions d;
         d.name = "DriverNPC_" + std::to_string(i + 1);
         d.driver = true;
         d.canShoot = false;
-        d.route = {Vector3(c.x - 20.0f, 0, walk), Vector3(c.x + 20.0f, 0, walk)};
+        const float first = c.x - (i == 0 ? 10.0f : 12.0f);
+        d.route = {Vector3(first, 0, lane), Vector3(first - 4.0f, 0, lane)};
         d.position = Vector3(c.x + (i == 0 ? 14.0f : -14.0f), 0, walk);
         d.followLoop = true;
         out.brains.emplace_back(BuildNpc(scene, d).GetComponent<NPC_AI>());
@@ -312,6 +327,65 @@ void AddDriversAndCars(engine::Scene& scene, GameManager* gm, const DemoNpcOptio
 }
 
 }  // namespace
+
+CityOptions CrowdCity(int npcs) {
+    CityOptions city;
+    city.blocksPerSide = std::max(3, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(npcs) / 6.0))));
+    return city;
+}
+
+Crowd AddNpcCrowd(engine::Scene& scene, GameManager& gm, const CityOptions& city, int npcs, int cars) {
+    Crowd out;
+    const int blocks = std::max(1, city.blocksPerSide * city.blocksPerSide);
+    for (int i = 0; i < cars; ++i) {
+        const int block = i / 2 % blocks + 1;
+        const int round = i / (2 * blocks);
+        const Vector3 c = BlockCenter(city, block);
+        const std::vector<Vector3> loop = BlockLoop(city, block);
+        NpcCarOptions o;
+        o.name = "Car" + std::to_string(i);
+        o.carIndex = false;
+        if (i % 2 == 0) {  // traffic: round its block, spaced along the west side
+            o.traffic = true;
+            o.position = loop[0] + Vector3(0, 0, 10.0f + 15.0f * static_cast<float>(round));
+            o.route = {loop[1], loop[2], loop[3], loop[0]};
+        } else {  // parked on the sidewalk along the south side, for the drivers
+            o.position = Vector3(c.x - 20.0f + 8.0f * static_cast<float>(round % 6), 0, c.z - 28.0f);
+            o.heading = 270.0f;
+            o.route = {loop[3], loop[0], loop[1], loop[2]};
+        }
+        engine::Object& car = BuildNpcCar(scene, o);
+        gm.cars.emplace_back(car);
+        (o.traffic ? out.trafficCars : out.parkedCars).emplace_back(car);
+    }
+    for (int i = 0; i < npcs; ++i) {
+        const int block = i % blocks + 1;
+        const int k = i / blocks;
+        const Vector3 c = BlockCenter(city, block);
+        NpcOptions o;
+        o.name = "Npc" + std::to_string(i);
+        o.route = Ring(c, 25.0f + 0.5f * static_cast<float>(k % 4));
+        o.position = o.route[static_cast<size_t>(k % 4)] + Vector3(0.7f * static_cast<float>(k / 4), 0, 0);
+        switch (i % 4) {
+            case 0:
+            case 1:  // armed patrols
+                o.armed = true;
+                o.followLoop = i % 8 == 1;
+                break;
+            case 2:  // drivers
+                o.driver = true;
+                o.canShoot = false;
+                break;
+            default:  // park exercisers, every other one on the spot
+                o.kind = NpcKind::Exerciser;
+                o.exercise = k % 2 == 0;
+                break;
+        }
+        engine::Object& npc = BuildNpc(scene, o);
+        if (o.driver) out.drivers.emplace_back(npc.GetComponent<NPC_AI>());
+    }
+    return out;
+}
 
 DemoNpcs AddDemoNpcs(engine::Scene& scene, GameManager* gm, const DemoNpcOptions& o) {
     DemoNpcs out;

@@ -114,4 +114,16 @@ struct DemoNpcs {
 // (call it before the scene's creation steps run, so the cars are numbered at start).
 DemoNpcs AddDemoNpcs(engine::Scene& scene, GameManager* gm, const DemoNpcOptions& options = {});
 
+// The crowd of the scale runs: about six NPCs per block of a city grown to hold them (CrowdCity),
+// a quarter each armed patrols on their block's sidewalk ring, NPC drivers on the same ring and
+// park exercisers, the last quarter also armed; half the cars ("Car<i>") drive their block's
+// loop in traffic mode, half stand on the south sidewalk for the drivers. Every car is an entry
+// of `gm.cars` with CarOccupy.
+struct Crowd {
+    std::vector<engine::Ref<engine::Object>> trafficCars, parkedCars;
+    std::vector<engine::Ref<NPC_AI>> drivers;
+};
+CityOptions CrowdCity(int npcs);
+Crowd AddNpcCrowd(engine::Scene& scene, GameManager& gm, const CityOptions& city, int npcs, int cars);
+
 }  // namespace content

@@ -319,16 +319,17 @@ DemoTraffic AddDemoTraffic(engine::Scene& scene, GameManager& gm, const CityOpti
         add(o);
     }
 
-    // Block 2 (south of the centre): the new-traffic vehicle parked by its north-west corner, at
-    // the kerb of the road that runs south from the ring road's corner; its car appears in the
-    // southbound lane beside it. Its trigger reaches to where a car taken from the parked traffic
-    // car and driven south leaves the player.
+    // Block 2 (south of the centre): the new-traffic vehicle parked on the sidewalk by its
+    // north-west corner, 7.5 m in from the kerb: off the lanes of the road that runs south from the
+    // ring road's corner, clear of a car driven south from the parked traffic car and of a walk
+    // south from the spawn. Its car appears in the southbound lane across that road; its trigger
+    // reaches to where a car driven south from the parked traffic car leaves the player.
     const engine::Vector3 south = BlockCenter(city, CentreBlock(city) - std::max(1, city.blocksPerSide));
     const float westKerb = south.x - edge;
     const float northKerb = south.z + edge;
-    demo.newTraffic = BuildNewTrafficVehicle(scene, {westKerb - 3.5f, 0.0f, northKerb - 6.0f}, 180.0f,
+    demo.newTraffic = BuildNewTrafficVehicle(scene, {westKerb + 7.5f, 0.0f, northKerb - 6.0f}, 180.0f,
                                              {westKerb - 9.0f, 0.0f, northKerb - 8.0f}, 180.0f,
-                                             engine::Material::Create("NewTrafficPaint"), {10.0f, 3.0f, 12.0f});
+                                             engine::Material::Create("NewTrafficPaint"), {20.0f, 3.0f, 12.0f});
     gm.newTrafficDriveCar = NewTrafficDriveCarPrefab(ui);
     return demo;
 }

@@ -137,12 +137,15 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, const RigOptions& opt) {
 
     engine::Object& carHud = MakePanel(ct, "carcanvas", false);
     gm.carcanvas = carHud;
-    gm.carcontrolsPanel = MakePanel(carHud.transform(), "carcontrolsPanel", false);
+    // The car HUD is the car control panel itself: its buttons and its own pause button, so a pause
+    // while driving hides it and the resume brings it back.
+    gm.carcontrolsPanel = carHud;
+    MakeButton(carHud.transform(), &gm, "_pauseScreen");
     gm.exitcarbutton = MakeButton(carHud.transform(), nullptr, "", {}, "exitcarbutton").object();
     gm.carSpeedText = MakeText(carHud.transform(), "carSpeedText", "0");
     engine::Object& scooterHud = MakePanel(ct, "scootyCanvas", false);
     gm.scootyCanvas = scooterHud;
-    gm.scootycontrols = MakePanel(scooterHud.transform(), "scootycontrols", false);
+    gm.scootycontrols = scooterHud;  // likewise the scooter HUD
 
     engine::Object& pause = MakePanel(ct, "pauseScreen", false);
     gm.pauseScreen = pause;

@@ -1,7 +1,9 @@
 #include "content/gameplay_scene.h"
 
 #include "content/ad_placements_demo.h"
+#include "content/block_activation_demo.h"
 #include "content/city.h"
+#include "content/customization_demo.h"
 #include "content/demo_car.h"
 #include "content/demo_npcs.h"
 #include "content/demo_traffic.h"
@@ -30,7 +32,7 @@ namespace content {
 
 void BuildGameplayScene(engine::Scene& scene) {
     CityOptions cityOptions;
-    cityOptions.volumeLayer = 11;  // the block volumes keep out of the traffic cars' probes
+    cityOptions.volumeLayer = kBlockVolumeLayer;  // the block volumes keep out of the traffic cars' probes
     City city = BuildCity(scene, cityOptions);
     for (const CityBlock& block : city.blocks)
         if (block.volume) block.volume->AddComponent<BlockId>().id = block.id;
@@ -41,6 +43,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     rig.ground = false;
     GameplayRig built = BuildGameplayRig(scene, rig);
     EquipPlayerWeapons(built);
+    AddCustomizationDemo(scene, built, cityOptions);
     AddWeaponTargets(scene, spawn);
     AddDemoNpcs(scene, built.gm.get());
     AddDemoTraffic(scene, *built.gm);
@@ -65,6 +68,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     sfx.errorSound = engine::AudioClip::Create("error", 0.4f);
 
     AddDemoWalkers(scene);
+    // Only the blocks that hold the player run their buildings, NPCs and props.
+    AddBlockActivation(scene, city, built);
 
     // Seats and rides in the park, the jobs, the house and the pet; then the HUD that sitting hides.
     AddParkSeats(scene, ParkSeatsStart(cityOptions));

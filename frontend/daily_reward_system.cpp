@@ -41,6 +41,19 @@ void DailyRewardSystem::LoadData() {
     // A tampered or stale day outside the buttons starts the ladder again.
     if (currentDayIndex < 0 || currentDayIndex >= static_cast<int>(dayButtons.size())) currentDayIndex = 0;
     nextClaimTime = ReadClaimTime(engine::PlayerPrefs::GetString(TIME_KEY, ""));
+    BoundClaimTime();
+}
+
+// A claim is never more than a day away: a time read further ahead (a text of another culture read
+// day for month, or a clock set back) waits one day from now. The bounded time is stored, in the
+// device's culture, so the next start does not push it a day further.
+void DailyRewardSystem::BoundClaimTime() {
+    const engine::DateTime limit = engine::Clock::Now().AddDays(1);
+    if (!(nextClaimTime > limit)) return;
+    engine::LogWarning("DailyReward_Time lies more than a day ahead; waiting one day from now");
+    nextClaimTime = limit;
+    engine::PlayerPrefs::SetString(TIME_KEY, engine::text::FormatGeneralDateTime(nextClaimTime));
+    engine::PlayerPrefs::Save();
 }
 
 engine::DateTime DailyRewardSystem::ReadClaimTime(const std::string& text) {

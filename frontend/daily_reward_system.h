@@ -1,7 +1,8 @@
 // DailyRewardSystem: the seven-day reward ladder of the main menu. Keeps the due day and the next
 // claim time in "DailyReward_Day" and "DailyReward_Time" (saved on every claim) and adds each
-// reward to the stored "Coins", bringing a live wallet up to date. Runs the CheckTimeRoutine
-// refresh (once a second) whenever it is enabled, one routine at a time. No events or named calls.
+// reward to the stored "Coins", bringing a live wallet up to date. A stored time more than a day
+// ahead is brought back to one day from now (and stored so). Runs the CheckTimeRoutine refresh
+// (once a second) whenever it is enabled, one routine at a time. No events or named calls.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -30,6 +31,7 @@ protected:
 
 private:
     void LoadData();
+    void BoundClaimTime();
     void SaveData();
     void UpdateUI();
     bool IsTimeReady() const;

@@ -230,6 +230,8 @@ private:
     engine::RoutineHandle vehicleSequence;       // the running swap or exit sequence
     std::vector<ObjectRef> leftSpawnedCars;      // spawned cars left, hidden in turn by DisableCar
     ObjectRef spawnedCar;                        // the spawned car being driven
+    bool swapFadingIn_ = false;                  // the swap's last fade runs (the exit button shows)
+    bool exitAfterSwap_ = false;                 // an exit tapped then, run when the swap ends
     ObjectRef brakesCar;                         // the car whose BrakeParticles are cached
     engine::Ref<BrakeParticles> brakes;
     bool RefuseEnter(const char* what) const;

@@ -281,7 +281,16 @@ engine::Routine GameManager::SwapRoutine(engine::Ref<KinematicTrafficCar> car) {
         body->SetVelocity(engine::Vector3(0.0f));
         body->SetAngularVelocity(engine::Vector3(0.0f));
     }
+    // The exit button shows from here on: a tap during this fade is kept and run when it ends.
+    swapFadingIn_ = true;
+    exitAfterSwap_ = false;
     co_await Fade(false);
+    swapFadingIn_ = false;
+    if (!exitAfterSwap_) co_return;
+    exitAfterSwap_ = false;
+    LogInfo("Car exit: the tap made during the entry's fade runs now");
+    OnExitVehicleAction.raise();
+    co_await ExitRoutine();
 }
 
 // Undoes a swap that cannot finish: the traffic car goes back to its route, the twin is idle
@@ -344,6 +353,11 @@ void GameManager::EnableCarExitButton() {
 
 void GameManager::ExitCar() {
     if (vehicleSequence.running()) {
+        if (swapFadingIn_ && currentCarr) {
+            exitAfterSwap_ = true;
+            LogInfo("Car exit tapped during the entry's fade: it runs when the fade ends");
+            return;
+        }
         LogInfo("Car exit ignored: a vehicle sequence runs");
         return;
     }
@@ -371,6 +385,7 @@ void GameManager::ExitNewTraffic() {
 }
 
 engine::Routine GameManager::ExitRoutine() {
+    swapFadingIn_ = false;  // also when a swap was cut short in its last fade
     co_await Fade(true);
     SetActiveIf(phoneBtn, true);
     ObjectRef car = currentCarr;

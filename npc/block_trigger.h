@@ -1,4 +1,5 @@
-// BlockTrigger: on the player's side, on an object with a collider (the player models). Notices the
+// BlockTrigger: on the player's side, on an object with a collider (in the gameplay scene the
+// always-active carrier that BlockTriggerFollower keeps at the player or its vehicle). Notices the
 // city-block volumes (colliders tagged "block" carrying a BlockId) through its trigger contacts and
 // tells GameManager::instance to add the block on entry and remove it on exit. No fields, no
 // events, no routines.

@@ -51,16 +51,41 @@ void NPC_Driver::Start() {
     a->autoBraking = true;
 }
 
-void NPC_Driver::OnDisable() { ReleaseReservations(); }
+// Hidden or disabled in its car, the NPC keeps the car and the car waits for it, braked; the walk
+// to a candidate is given up.
+void NPC_Driver::OnEnable() { ResumeCurrentCar(); }
+
+void NPC_Driver::OnDisable() {
+    ReleaseCurrentCandidate();
+    StopCurrentCar();
+}
 
 void NPC_Driver::OnDestroy() {
     ReleaseReservations();
     engine::Destroy(tempTarget_);
 }
 
+void NPC_Driver::StopCurrentCar() {
+    engine::Object* car = currentCar_.get();
+    NPCCarController* npcCar = car ? car->GetComponentInParent<NPCCarController>(true) : nullptr;
+    if (!npcCar) return;
+    npcCar->SetEnabled(false);
+    npcCar->Halt();
+}
+
+// Only a car this NPC still holds drives on (one given up at its death stays stopped).
+void NPC_Driver::ResumeCurrentCar() {
+    engine::Object* car = currentCar_.get();
+    if (!car) return;
+    const CarOccupy* occupy = car->GetComponent<CarOccupy>();
+    if (occupy && !occupy->IsHeldBy(object())) return;
+    if (auto* npcCar = car->GetComponentInParent<NPCCarController>(true)) npcCar->SetEnabled(true);
+}
+
 // ---- the driver step ----
 
 void NPC_Driver::UpdateDriver() {
+    if (!isActiveAndEnabled()) return;  // a disabled driver neither searches, walks nor reserves
     const std::string& name = Name();
     Info("[{0}] STATE => currentCar: {1}, carCandidate: {2}", name, static_cast<bool>(currentCar_),
          static_cast<bool>(carCandidate_));
@@ -89,6 +114,14 @@ void NPC_Driver::UpdateDriver() {
         ReleaseCurrentCandidate();
         return;
     }
+    // A car that keeps out of reach (one that drives away, or a walk that goes nowhere) is given up.
+    if (engine::Time::timeAsDouble() - reservedAt_ >= kCandidateTimeout) {
+        engine::Log::Warning("[" + name + "] Car not reached in time. Releasing car and retrying.");
+        ReleaseCurrentCandidate();
+        stuckTimer_ = 0.0f;
+        nextCarSearchTime_ = engine::Time::time() + carSearchInterval;
+        return;
+    }
     Walk(sinceLastStep);
 }
 
@@ -104,6 +137,7 @@ void NPC_Driver::SearchForNearbyCar() {
     CarOccupy* occupy = car->GetComponent<CarOccupy>();
     if (occupy && occupy->TryReserve(object())) {
         carCandidate_ = car;
+        reservedAt_ = engine::Time::timeAsDouble();
         Info("[{0}] ✅ Reserved Car: {1}", name, car->name);
         return;
     }
@@ -178,8 +212,11 @@ void NPC_Driver::ReleaseCurrentCandidate() {
     carCandidate_.reset();
 }
 
+// A car given up by the NPC sitting in it stops: nobody drives it on.
 void NPC_Driver::ReleaseReservations() {
     ReleaseCurrentCandidate();
+    if (!currentCar_) return;
+    StopCurrentCar();
     ReleaseIfMine(currentCar_.get());
 }
 

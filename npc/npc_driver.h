@@ -1,10 +1,12 @@
 // NPC_Driver: the car-use half of an NPC. Its owner (NPC_AI or ParkPedExersing) steps it on every
 // tick: search for a free car (GameManager::GetRandomFreeCar), reserve it (CarOccupy), walk to it
 // on the navigation mesh, board it (NPC hidden, agent off, the car's NPCCarController driving, a
-// KinematicTrafficCar on it resting) and, when told the drive is over, leave it. Owns the
-// "TempDriveTarget" object it may create and its reservations, which it releases when it dies, is
-// disabled or destroyed. No events, routines or named calls; every decision is logged with the
-// NPC's name in brackets.
+// KinematicTrafficCar on it resting) and, when told the drive is over, leave it. A candidate not
+// reached within 30 s is given up. Owns the "TempDriveTarget" object it may create and its
+// reservations: the candidate is released when the NPC dies, is disabled or destroyed; the car it
+// sits in stops and stays reserved while the NPC is hidden or disabled (it drives on when the NPC
+// is back) and is stopped and released when the NPC dies or is destroyed. No events, routines or
+// named calls; every decision is logged with the NPC's name in brackets.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -28,6 +30,8 @@ public:
     float stuckVelocityThreshold = 0.05f;     // m/s
     float stuckTimeToRecover = 1.2f;          // s
     float destinationReapplyDistance = 0.5f;  // m the car may move before the walk is re-aimed
+    // Game time after a reservation within which the car must be reached, else it is given up.
+    static constexpr float kCandidateTimeout = 30.0f;  // s
 
     // One driver step (the owner's tick).
     void UpdateDriver();
@@ -43,18 +47,20 @@ public:
     engine::Transform& CreateTemporaryTargetNear(engine::Transform& car);
     // Every renderer under the NPC's object, inactive ones included.
     void SetRenderersEnabled(bool on);
-    // Gives up every car this NPC holds: the candidate and the car it sits in.
+    // Gives up every car this NPC holds: the candidate and the car it sits in (which stops).
     void ReleaseReservations();
 
     // ---- internal state, read-only ----
     float nextCarSearchTime() const { return nextCarSearchTime_; }
     float stuckTimer() const { return stuckTimer_; }
+    double reservedAt() const { return reservedAt_; }  // game time the candidate was reserved
     engine::Vector3 lastDestination() const { return lastDestination_; }
     NPC_AI* npcAI() const { return npcAI_.get(); }
 
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -65,6 +71,9 @@ private:
     void SetCollidersEnabled(bool on);
     bool ExitPointBlocked(const engine::Vector3& point, const engine::Object& car) const;
     void ReleaseIfMine(engine::Object* car);
+    // The controller of the car the NPC sits in: stopped and braked, or driving on.
+    void StopCurrentCar();
+    void ResumeCurrentCar();
     const std::string& Name() const;
 
     engine::Ref<engine::NavMeshAgent> agent_;
@@ -74,6 +83,7 @@ private:
     float nextCarSearchTime_ = 0.0f;
     engine::Vector3 lastDestination_{0.0f};
     float stuckTimer_ = 0.0f;
+    double reservedAt_ = 0.0;
     double lastStepTime_ = 0.0;
     bool stepped_ = false;
     engine::Ref<engine::Object> tempTarget_;

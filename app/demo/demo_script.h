@@ -28,6 +28,7 @@ std::string ComposeDemo(std::span<const DemoSegment> segments);
 // The segments of the built-in demo, each defined in a file of its own in app/demo/.
 extern const DemoSegment kDemoFrontEnd;
 extern const DemoSegment kDemoCityOnFoot;
+extern const DemoSegment kDemoCustomization;
 extern const DemoSegment kDemoScootersPhone;
 extern const DemoSegment kDemoAdsPlacements;
 extern const DemoSegment kDemoSeatsJobs;

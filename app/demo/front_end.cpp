@@ -4,7 +4,10 @@
 namespace app {
 
 const DemoSegment kDemoFrontEnd{"start screen and main menu", 24.5, false, R"(
-# consent on the first run, then the splash; the menu loads 10 s later
+# the first app-open ad of the process loads (a failed first load is never retried, and no
+# app-open ad would show in the whole run); then the consent on the first run, the splash, and
+# the menu 10 s later
+0     sdk max load @appopen ok
 0.5   expect scene 0
 2.0   tap Okbutton
 2.2   expect pref ConsentAd 1

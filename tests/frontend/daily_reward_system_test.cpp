@@ -187,6 +187,7 @@ TEST(DailyRewardSystem, TamperedStoredValues) {
         std::optional<std::string> time;
         std::string states;
         bool warned;
+        bool ahead = false;  // read more than a day ahead: waits one day from now, with a warning
     };
     // The clock reads 2026-01-01 00:00:00.
     const Case cases[] = {
@@ -194,14 +195,19 @@ TEST(DailyRewardSystem, TamperedStoredValues) {
         {"en-US", -3, std::nullopt, "1000000", false},
         {"en-US", 7, std::nullopt, "1000000", false},
         {"en-US", 6, std::nullopt, "0000001", false},
-        {"en-US", 2, "1/2/2026 8:00:00 AM", "0000000", false},   // the device form, a day ahead
-        {"en-US", 2, "12/31/2025 8:00:00 AM", "0010000", false},  // the device form, passed
-        {"en-US", 2, "02.01.2026 08:00:00", "0010000", true},    // left by another language
+        {"en-US", 2, "1/2/2026 8:00:00 AM", "0000000", false, true},  // the device form, 32 h ahead
+        {"en-US", 2, "1/1/2026 8:00:00 PM", "0000000", false},        // the device form, within a day
+        {"en-US", 2, "12/31/2025 8:00:00 AM", "0010000", false},      // the device form, passed
+        {"en-US", 2, "02.01.2026 08:00:00", "0010000", true},         // left by another language
         {"en-US", 2, "garbage", "0010000", true},
-        {"de-DE", 2, "01/02/2026 08:00:00", "0000000", false},   // invariant form
-        {"de-DE", 2, "2026-01-02T08:00:00", "0000000", false},   // ISO 8601
+        {"de-DE", 2, "01/02/2026 08:00:00", "0000000", false, true},  // invariant form, 32 h ahead
+        {"de-DE", 2, "2026-01-02T08:00:00", "0000000", false, true},  // ISO 8601, 32 h ahead
+        {"de-DE", 2, "01.01.2026 20:00:00", "0000000", false},        // the device form, within a day
         {"en-US", 2, "2025-12-31T23:00:00Z", "0010000", false},
         {"en-US", 2, "", "0010000", false},
+        // An en-GB text (day first: 2 January, 08:00) read month first as 1 February.
+        {"en-US", 2, "02/01/2026 08:00:00", "0000000", false, true},
+        {"de-DE", 2, "02/01/2026 08:00:00", "0000000", false, true},  // through the invariant fallback
     };
     for (const auto& c : cases) {
         World w(WithCulture(c.culture));
@@ -213,7 +219,37 @@ TEST(DailyRewardSystem, TamperedStoredValues) {
                                         << c.time.value_or("<none>"));
         EXPECT_EQ(rig.States(), c.states);
         EXPECT_EQ(w.log().Count("unreadable"), c.warned ? 1 : 0) << "one warning, not one per refresh";
+        EXPECT_EQ(w.log().Count("DailyReward_Time lies more than a day ahead; waiting one day from now"),
+                  c.ahead ? 1 : 0);
+        if (!c.ahead) continue;
+        // Claimable one day after now, not when the misread date comes.
+        w.AdvanceUtc(kDay - 60.0);
+        w.StepSeconds(1.05f);
+        EXPECT_EQ(rig.States(), "0000000");
+        w.AdvanceUtc(60.0);
+        w.StepSeconds(1.05f);
+        EXPECT_EQ(rig.States(), "0010000");
     }
+}
+
+// The bounded time is stored in the device's culture: the next start waits for the same moment,
+// not for another day from then.
+TEST(DailyRewardSystem, ABoundedTimeIsStoredSoTheNextStartKeepsIt) {
+    World w(WithCulture("en-US"));
+    PlayerPrefs::SetInt(DailyRewardSystem::DAY_KEY, 1);
+    PlayerPrefs::SetString(DailyRewardSystem::TIME_KEY, "12/01/2026 10:00:11");  // en-GB: 12 January
+    Rig rig = BuildReward(w);
+    w.StepFrames(1);
+    EXPECT_EQ(StoredTime(), LocalText(w.utc() + kDay));
+    w.Restart();
+    w.AdvanceUtc(kDay / 2);
+    Rig again = BuildReward(w);
+    w.StepFrames(1);
+    EXPECT_EQ(w.log().Count("lies more than a day ahead"), 1) << "warned at the first start only: read back as stored";
+    EXPECT_EQ(again.States(), "0000000");
+    w.AdvanceUtc(kDay / 2);
+    w.StepSeconds(1.05f);
+    EXPECT_EQ(again.States(), "0100000");
 }
 
 TEST(DailyRewardSystem, ClaimUpdatesALiveWalletSoItsNextChangeKeepsTheCoins) {

@@ -358,6 +358,87 @@ TEST(CarRoads, PauseDuringASwapHoldsIt) {
     EXPECT_FALSE(r.car->object().activeSelf());
 }
 
+// An exit tapped while the entry's last fade runs (the exit button already shows) is kept and
+// runs when the swap has cleared the screen; earlier in the swap an exit request is ignored.
+TEST(CarRoads, ExitTappedInTheEntrysLastFadeRunsWhenTheSwapEnds) {
+    struct Case {
+        const char* name;
+        float at;       // s after the enter tap
+        bool viaButton;  // the visible exit button, else a direct call
+        bool exits;
+    };
+    const Case cases[] = {
+        {"tap in the last fade", 0.8f, true, true},
+        {"request while the screen is still covering", 0.3f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Roads r;
+        GameManager& gm = *r.gm;
+        float alphaAtExit = -1.0f;
+        GameManager::OnExitVehicleAction.addFn([&] { alphaAtExit = r.alpha(); });
+        gm.EnterCar(0);
+        r.Seconds(c.at);
+        if (c.viaButton) {
+            ASSERT_TRUE(gm.exitcarbutton->activeInHierarchy());
+            ASSERT_GT(r.alpha(), 0.0f) << "the fade still runs";
+            engine::UI::Tap("exitcarbutton");
+        } else {
+            gm.ExitCar();
+        }
+        r.Frames();
+        EXPECT_EQ(r.exits, 0) << "nothing happens during the swap";
+        r.Seconds(3.0f);
+        if (!c.exits) {
+            EXPECT_EQ(r.exits, 0);
+            EXPECT_TRUE(gm.currentCarr == r.twin) << "still driving";
+            EXPECT_TRUE(r.w.log().Contains("Car exit ignored: a vehicle sequence runs"));
+            continue;
+        }
+        EXPECT_EQ(r.exits, 1);
+        EXPECT_FLOAT_EQ(alphaAtExit, 0.0f) << "the exit began once the entry had cleared the screen";
+        EXPECT_FALSE(gm.currentCarr);
+        EXPECT_TRUE(r.player().activeSelf());
+        EXPECT_TRUE(gm.playercanvas->activeSelf());
+        EXPECT_FALSE(gm.carcanvas->activeSelf());
+        EXPECT_FALSE(r.twin->activeSelf());
+        EXPECT_FLOAT_EQ(r.alpha(), 0.0f);
+        EXPECT_FALSE(r.w.log().Contains("Car exit ignored"));
+    }
+}
+
+// The car HUD is the car control panel and has its own pause button: resume while driving brings
+// the car HUD back; on foot after a drive, pause and resume bring the on-foot HUD back.
+TEST(CarRoads, PauseAndResumeWhileDrivingAndOnFootAfterADrive) {
+    Roads r;
+    GameManager& gm = *r.gm;
+    r.TakeOver();
+    ASSERT_TRUE(gm.carcanvas->activeSelf());
+    engine::UI::Tap("Canvas/carcanvas/_pauseScreen");
+    r.Frames();
+    EXPECT_TRUE(gm.pauseScreen->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(gm.carcanvas->activeSelf());
+    EXPECT_FALSE(gm.playercanvas->activeSelf());
+    engine::UI::Tap("Canvas/pauseScreen/_resume");
+    r.Frames();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(gm.carcanvas->activeSelf()) << "the car HUD, with its buttons and the exit";
+    EXPECT_TRUE(gm.exitcarbutton->activeInHierarchy());
+    EXPECT_FALSE(gm.playercanvas->activeSelf()) << "not the on-foot HUD over it";
+
+    engine::UI::Tap("exitcarbutton");
+    r.Seconds(1.2f);
+    ASSERT_TRUE(r.player().activeSelf());
+    engine::UI::Tap("Canvas/playercanvas/_pauseScreen");
+    r.Frames();
+    EXPECT_TRUE(gm.pauseScreen->activeSelf());
+    engine::UI::Tap("Canvas/pauseScreen/_resume");
+    r.Frames();
+    EXPECT_TRUE(gm.playercanvas->activeSelf());
+    EXPECT_FALSE(gm.carcanvas->activeSelf());
+}
+
 // ---- faults: validation, re-entrancy, aborts ----
 
 TEST(CarRoads, RefusedEntriesChangeNothing) {

@@ -1,5 +1,6 @@
 // The NPC car controller on real wheel colliders and a real rigid body: the torque and steering
-// laws, the dead stop on the forward ray, the route, traffic mode, and a real drive.
+// laws, the dead stop on the forward ray, giving way after standing blocked, the route, traffic
+// mode, and a real drive.
 #include "npc_fixture.h"
 
 #include "engine/nav/nav_mesh_obstacle.h"
@@ -233,6 +234,96 @@ TEST(NpcCarDrive, HoldsItsLimitStopsForAWallAndFollowsItsRoute) {
     ASSERT_TRUE(g.StepUntil([&] { return g.ctl->target.get() != &g.goal->transform(); }, 20.0f));
     EXPECT_EQ(g.ctl->currentIndex(), 1);
     EXPECT_EQ(g.ctl->target.get(), g.ctl->waypoints[1].get());
+}
+
+// ---- giving way: a car held by its ray for 3 s (plus its own 0-1 s) backs off ----
+
+TEST(NpcCarGiveWay, BacksOffOnlyFromWhatStandsStill) {
+    struct Case {
+        const char* name;
+        bool body;         // the obstacle is a kinematic body (else a collider without one)
+        float slideSpeed;  // m/s it moves across the ray
+        bool backsOff;
+    };
+    const Case cases[] = {
+        {"a wall without a body", false, 0.0f, true},
+        {"a kinematic body standing still", true, 0.0f, true},
+        {"a kinematic body moving across at 1 m/s", true, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Behind, then two ahead: the nearer one ahead is the target after the back-off.
+        Garage g({.route = {{0, 0, -40}, {-20, 0, 30}, {20, 0, 80}}});
+        // Its middle lies to the car's right, 6 m ahead; wide enough to stay in the ray while it slides.
+        engine::Object& wall = g.Box("Wall", {3, 1, 6}, {c.slideSpeed > 0.0f ? 80.0f : 8.0f, 2, 0.3f});
+        if (c.body) {
+            auto& rb = wall.AddComponent<engine::Rigidbody>();
+            rb.SetIsKinematic(true);
+            rb.SetUseGravity(false);
+        }
+        g.Sync();
+        NPCCarController& ctl = *g.ctl;
+        ctl.target = g.goal->transform();
+        ctl.StartDriving();
+        const double start = g.Now();
+        const bool backed = g.StepUntil(
+            [&] {
+                if (c.slideSpeed > 0.0f)
+                    wall.transform().SetPosition(Vector3(3.0f + c.slideSpeed * static_cast<float>(g.Now() - start), 1, 6));
+                return ctl.backingOff();
+            },
+            8.0f);
+        ASSERT_EQ(backed, c.backsOff);
+        if (!c.backsOff) {
+            EXPECT_TRUE(ctl.rayHit()) << "held by the ray all along";
+            EXPECT_EQ(g.Logged("backing off"), 0);
+            continue;
+        }
+        const float patience = 3.0f + ctl.blockedPatienceOffset();
+        EXPECT_GE(ctl.blockedPatienceOffset(), 0.0f);
+        EXPECT_LE(ctl.blockedPatienceOffset(), 1.0f);
+        EXPECT_NEAR(g.Now() - start, patience, 0.05) << "blocked from the first step";
+        EXPECT_EQ(g.Logged("NPC car NpcCar blocked by Wall: backing off"), 1);
+        g.w.StepSeconds(0.5f);
+        for (auto* w : g.wheels()) {
+            EXPECT_EQ(w->motorTorque(), -250.0f);
+            EXPECT_EQ(w->brakeTorque(), 0.0f);
+        }
+        EXPECT_GT(ctl.frontLeftCollider->steerAngle(), 10.0f) << "toward the hit side: the nose swings away";
+        EXPECT_LT(g.body().velocity().z, -0.3f) << "backing, the ray skipped";
+        ASSERT_TRUE(g.StepUntil([&] { return !ctl.backingOff(); }, 1.0f));
+        EXPECT_NEAR(g.Now() - start, patience + 1.2, 0.05);
+        EXPECT_EQ(ctl.target.get(), ctl.waypoints[1].get()) << "the nearest waypoint ahead";
+        EXPECT_EQ(ctl.currentIndex(), 1);
+    }
+}
+
+// Nose to nose on one line, both held by their rays: each gives way in its own time and they pass.
+TEST(NpcCarGiveWay, TwoFacingCarsPart) {
+    Fixture f;
+    f.Ground(400.0f);
+    engine::Object& a = f.Car({.name = "CarA", .position = {0, 0, 0}, .heading = 0.0f, .route = {{0, 0, 90}}});
+    engine::Object& b = f.Car({.name = "CarB", .position = {0, 0, 14}, .heading = 180.0f, .route = {{0, 0, -80}}});
+    f.w.StepFrames(1);
+    NPCCarController& ca = *a.GetComponent<NPCCarController>();
+    NPCCarController& cb = *b.GetComponent<NPCCarController>();
+    EXPECT_NE(ca.blockedPatienceOffset(), cb.blockedPatienceOffset()) << "each car draws its own patience";
+    ca.StartDriving();
+    cb.StartDriving();
+    ASSERT_TRUE(f.StepUntil([&] { return ca.rayHit() && cb.rayHit(); }, 5.0f)) << "they meet";
+    double firstA = -1, firstB = -1;
+    const bool parted = f.StepUntil(
+        [&] {
+            if (firstA < 0 && ca.backingOff()) firstA = f.Now();
+            if (firstB < 0 && cb.backingOff()) firstB = f.Now();
+            return a.transform().position().z > 24.0f && b.transform().position().z < -10.0f;
+        },
+        60.0f);
+    EXPECT_TRUE(parted) << "A at " << a.transform().position().z << ", B at " << b.transform().position().z;
+    EXPECT_GE(f.Logged("NPC car CarA blocked by CarB: backing off") + f.Logged("NPC car CarB blocked by CarA: backing off"), 1);
+    if (firstA >= 0 && firstB >= 0) {
+        EXPECT_GT(std::fabs(firstA - firstB), 0.02) << "not in step";
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "npc_fixture.h"
 
 #include "engine/core/time.h"
+#include "engine/physics/wheels/wheel_collider.h"
 #include "engine/render/renderer.h"
 #include "gameplay/game_manager.h"
 #include "npc/car_occupy.h"
@@ -487,7 +488,7 @@ TEST(Releases, HolderGivesTheCarUpTable) {
         {"dies in the car", true, [](Lot&, engine::Object& n) { n.GetComponent<NPC_AI>()->TakeDamage(500); }},
         {"driver disabled while walking", false,
          [](Lot&, engine::Object& n) { n.GetComponent<NPC_Driver>()->SetEnabled(false); }},
-        {"hidden by the block activation in the car", true, [](Lot&, engine::Object& n) { n.SetActive(false); }},
+        {"hidden while walking", false, [](Lot&, engine::Object& n) { n.SetActive(false); }},
         {"destroyed while walking", false,
          [](Lot& l, engine::Object& n) {
              engine::Destroy(n);
@@ -510,7 +511,97 @@ TEST(Releases, HolderGivesTheCarUpTable) {
         }
         c.act(l, npc);
         EXPECT_TRUE(Lot::Occupy(car).IsFree());
+        if (c.inCar) {
+            EXPECT_FALSE(Lot::Controller(car).enabled()) << "a car given up by its driver stops";
+            EXPECT_EQ(car.GetComponent<NPCCarController>()->frontLeftCollider->brakeTorque(), 1750.0f);
+        }
     }
+}
+
+// Hidden (the object deactivated) or with its driver disabled while it sits in a car, the NPC keeps
+// the car: the car stops and stays reserved, no other driver takes it, and a disabled driver's
+// owner does not make it search or reserve. Shown or enabled again, the NPC drives on.
+TEST(Releases, SeatedNpcHiddenOrDisabledKeepsItsStoppedCar) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Object& npc, bool on)> set;
+    };
+    const Case cases[] = {
+        {"hidden", [](engine::Object& n, bool on) { n.SetActive(on); }},
+        {"driver disabled", [](engine::Object& n, bool on) { n.GetComponent<NPC_Driver>()->SetEnabled(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lot l;
+        auto& car = l.AddCar("Car1", {0, 0, 0});
+        NPC_AI& seated = l.BrainDriver("Dan", {2, 0, -4}, {{0, 0, 60}}, 1.0f);
+        NPC_AI& other = l.BrainDriver("Eve", {-4, 0, -4}, {{-30, 0, -30}}, 1.0f);
+        other.canDriveCar = false;  // until the car is parked
+        auto* d = seated.object().GetComponent<NPC_Driver>();
+        ASSERT_TRUE(l.StepUntil([&] { return d->GetCurrentCar() == &car; }, 10.0f));
+        NPCCarController& ctl = Lot::Controller(car);
+        ASSERT_TRUE(l.StepUntil([&] { return car.transform().position().z > 6.0f; }, 10.0f)) << "driving";
+
+        c.set(seated.object(), false);
+        other.canDriveCar = true;
+        EXPECT_FALSE(ctl.enabled());
+        for (auto* w : {ctl.frontLeftCollider.get(), ctl.rearRightCollider.get()}) {
+            EXPECT_EQ(w->motorTorque(), 0.0f);
+            EXPECT_EQ(w->brakeTorque(), 1750.0f);
+        }
+        l.w.StepSeconds(4.0f);
+        const Vector3 parked = car.transform().position();
+        l.w.StepSeconds(4.0f);
+        EXPECT_LT(engine::math::Distance(car.transform().position(), parked), 0.05f) << "the car stands";
+        EXPECT_TRUE(Lot::Occupy(car).IsHeldBy(seated.object())) << "still the seated NPC's";
+        EXPECT_EQ(other.object().GetComponent<NPC_Driver>()->GetCarCandidate(), nullptr);
+        EXPECT_EQ(l.Logged("Eve] ✅ Reserved Car"), 0);
+        EXPECT_EQ(d->GetCurrentCar(), &car);
+
+        c.set(seated.object(), true);
+        EXPECT_TRUE(ctl.enabled());
+        l.w.StepSeconds(3.0f);
+        EXPECT_GT(engine::math::Distance(car.transform().position(), parked), 3.0f) << "and drives on";
+        EXPECT_TRUE(Lot::Occupy(car).IsHeldBy(seated.object()));
+    }
+}
+
+// A disabled driver's step does nothing: no search, no reservation, no walk; its owner keeps ticking.
+TEST(Releases, DisabledDriverStepDoesNothing) {
+    Lot l;
+    auto& car = l.AddCar("Car1", {8, 0, 0});
+    NPC_AI& brain = l.BrainDriver("Dan", {0, 0, 0}, {{-5, 0, 0}}, 1.0f);
+    auto* d = brain.object().GetComponent<NPC_Driver>();
+    d->SetEnabled(false);
+    l.w.StepSeconds(5.0f);
+    d->UpdateDriver();
+    EXPECT_TRUE(Lot::Occupy(car).IsFree());
+    EXPECT_EQ(d->GetCarCandidate(), nullptr);
+    EXPECT_EQ(l.Logged("[Dan] STATE =>"), 0);
+    d->SetEnabled(true);
+    ASSERT_TRUE(l.StepUntil([&] { return d->GetCarCandidate() == &car; }, 3.0f)) << "enabled, it searches again";
+}
+
+// A car that keeps out of reach (here one that drives away) is given up 30 s of game time after
+// it was reserved, and the next search waits carSearchInterval.
+TEST(DriverWalk, CandidateNotReachedIn30SecondsIsGivenUp) {
+    Lot l;
+    l.Ground(300.0f);
+    l.Rebake();
+    // A traffic-mode car that drivers may reserve, driving off to circle a point 150 m away.
+    engine::Object& car = l.Car({.name = "Runner", .position = {6, 0, -20}, .route = {{6, 0, 120}}, .traffic = true,
+                                 .carIndex = false});
+    l.gm->cars.emplace_back(car);
+    NPC_AI& brain = l.BrainDriver("Chaser", {0, 0, -26}, {{-5, 0, -26}}, 2.0f);
+    auto* d = brain.object().GetComponent<NPC_Driver>();
+    ASSERT_TRUE(l.StepUntil([&] { return d->GetCarCandidate() == &car; }, 4.0f));
+    const double reserved = d->reservedAt();
+    ASSERT_TRUE(l.StepUntil([&] { return d->GetCarCandidate() == nullptr; }, 40.0f));
+    EXPECT_GE(l.Now() - reserved, 30.0);
+    EXPECT_LE(l.Now() - reserved, 32.1) << "at the first step after 30 s";
+    EXPECT_EQ(l.Logged("[Chaser] Car not reached in time. Releasing car and retrying."), 1);
+    EXPECT_TRUE(Lot::Occupy(car).IsFree());
+    EXPECT_NEAR(d->nextCarSearchTime(), engine::Time::time() + d->carSearchInterval, 0.05f);
 }
 
 }  // namespace
