@@ -12,6 +12,11 @@ endif()
 if(CITYGAME_SANITIZE OR CITYGAME_FUZZ)
   add_compile_options(-fsanitize=address,${CITYGAME_UBSAN_CHECKS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,${CITYGAME_UBSAN_CHECKS})
+  # At least -O1 (a Debug build keeps its assertions): unoptimised instrumented code makes the
+  # long tests several times slower.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_compile_options(-O1)
+  endif()
 endif()
 if(CITYGAME_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
