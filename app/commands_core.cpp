@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 
 namespace app {
@@ -53,10 +53,10 @@ CommandRegistrar registrar([] {
                                 },
                                 [](ScriptContext& c) {
                                     if (c.line.args[0] != "scene") {
-                                        engine::Log::Info(DumpUi(c.engine));
+                                        engine::Log::WriteBlock(engine::LogLevel::Info, DumpUi(c.engine));
                                         return;
                                     }
-                                    engine::Log::Info(DumpScene(c.engine));
+                                    engine::Log::WriteBlock(engine::LogLevel::Info, DumpScene(c.engine));
                                 }});
     Commands::Register("expect",
                        {1, -1,
@@ -88,15 +88,30 @@ CommandRegistrar registrar([] {
     };
     RegisterExpectation("active", {1, activeCheck(true)});
     RegisterExpectation("inactive", {1, activeCheck(false)});
-    RegisterExpectation("scene", {1, [](engine::Engine& e, const std::vector<std::string>& a) -> std::string {
-                                      int want = std::atoi(a[0].c_str());
+    RegisterExpectation("scene", {1,
+                                  [](engine::Engine& e, const std::vector<std::string>& a) -> std::string {
+                                      long long want = 0;
+                                      ParseWholeNumber(a[0], -1, INT_MAX, want);
                                       int have = e.activeScene().buildIndex();
                                       return have == want ? "" : fmt::format("active scene is {}", have);
+                                  },
+                                  [](const std::vector<std::string>& a) -> std::string {
+                                      long long index = 0;
+                                      if (a.size() == 1 && ParseWholeNumber(a[0], -1, INT_MAX, index)) return "";
+                                      return "expect scene takes a scene build index, not '" + Join(a, 0) + "'";
                                   }});
-    RegisterExpectation("timescale", {1, [](engine::Engine&, const std::vector<std::string>& a) -> std::string {
-                                          float want = static_cast<float>(std::atof(a[0].c_str()));
+    RegisterExpectation("timescale", {1,
+                                      [](engine::Engine&, const std::vector<std::string>& a) -> std::string {
+                                          double want = 0;
+                                          ParseFiniteNumber(a[0], want);
                                           float have = engine::Time::timeScale();
-                                          return std::fabs(have - want) < 1e-4f ? "" : fmt::format("time scale is {}", have);
+                                          if (std::fabs(have - want) < 1e-4) return "";
+                                          return fmt::format("time scale is {}", have);
+                                      },
+                                      [](const std::vector<std::string>& a) -> std::string {
+                                          double v = 0;
+                                          if (a.size() == 1 && ParseFiniteNumber(a[0], v)) return "";
+                                          return "expect timescale takes a finite number, not '" + Join(a, 0) + "'";
                                       }});
 });
 }  // namespace

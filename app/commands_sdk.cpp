@@ -36,7 +36,7 @@
 
 #include "engine/core/engine.h"
 
-#include <cstdlib>
+#include <climits>
 #include <map>
 #include <optional>
 
@@ -47,10 +47,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 bool ParseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0';
+    return ParseFiniteNumber(text, out);
 }
 
 // The words after the fixed ones: flags ("click") and options ("delay=2").
@@ -91,8 +88,9 @@ std::string ErrorCode(bool mediationNetwork, const Options& o, std::optional<int
         out = static_cast<int>(c);
         return "";
     }
-    double v = 0;
-    if (!ParseNumber(it->second, v)) return "the second network's codes are numbers: " + it->second;
+    long long v = 0;
+    if (!ParseWholeNumber(it->second, INT_MIN, INT_MAX, v))
+        return "the second network's codes are whole numbers: " + it->second;
     out = static_cast<int>(v);
     return "";
 }
@@ -325,12 +323,20 @@ CommandRegistrar registrar([] {
                                                   if (r.value("event", "") == a[0]) return "";
                                           return "no analytics event \"" + a[0] + "\" was sent";
                                       }});
-    RegisterExpectation("attribution", {0, [](engine::Engine&, const Args& a) -> std::string {
+    RegisterExpectation("attribution", {0,
+                                        [](engine::Engine&, const Args& a) -> std::string {
                                             auto* s = attribution::AttributionService::Get();
-                                            size_t want = a.empty() ? 1 : static_cast<size_t>(std::atoi(a[0].c_str()));
+                                            long long want = 1;
+                                            if (!a.empty()) ParseWholeNumber(a[0], 0, INT_MAX, want);
                                             size_t have = s ? s->sent().size() : 0;
-                                            if (have >= want) return "";
+                                            if (have >= static_cast<size_t>(want)) return "";
                                             return std::to_string(have) + " attribution records were sent";
+                                        },
+                                        [](const Args& a) -> std::string {
+                                            long long count = 0;
+                                            if (a.empty() || (a.size() == 1 && ParseWholeNumber(a[0], 0, INT_MAX, count)))
+                                                return "";
+                                            return "expect attribution takes a count of records, not '" + Rest(a, 0) + "'";
                                         }});
     RegisterExpectation("android", {1, [](engine::Engine&, const Args& a) -> std::string {
                                         return android::Bridge::CountCalls(a[0]) > 0 ? ""

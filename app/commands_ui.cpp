@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <string>
 
 namespace app {
@@ -34,9 +34,10 @@ std::string JoinArgs(const std::vector<std::string>& a, size_t from) {
 }
 
 std::string Number(const std::string& text) {
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' ? "" : "expected a number, not '" + text + "'";
+    double v = 0;
+    return ParseFiniteNumber(text, v) && std::fabs(v) <= 1e6
+               ? ""
+               : "expected a number from -1000000 to 1000000, not '" + text + "'";
 }
 
 std::string DownUp(const std::vector<std::string>& a) {
@@ -49,7 +50,9 @@ CommandRegistrar registrar([] {
     Commands::Register("release", {1, -1, nullptr, [](ScriptContext& c) { engine::UI::PointerUp(JoinArgs(c.line.args, 0)); }});
     Commands::Register("axis", {2, 2, [](const std::vector<std::string>& a) { return Number(a[1]); },
                                 [](ScriptContext& c) {
-                                    engine::Input::SetAxis(c.line.args[0], std::strtof(c.line.args[1].c_str(), nullptr));
+                                    double v = 0;
+                                    ParseFiniteNumber(c.line.args[1], v);
+                                    engine::Input::SetAxis(c.line.args[0], static_cast<float>(v));
                                 }});
     Commands::Register("key", {2, 2, DownUp, [](ScriptContext& c) {
                                    engine::Input::SetKey(c.line.args[0], c.line.args[1] == "down");

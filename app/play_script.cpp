@@ -4,7 +4,8 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace app {
@@ -30,6 +31,27 @@ std::vector<std::string> Commands::Names() {
     std::vector<std::string> out;
     for (auto& [k, v] : table()) out.push_back(k);
     return out;
+}
+
+bool ParseFiniteNumber(const std::string& text, double& out) {
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+bool ParseWholeNumber(const std::string& text, long long min, long long max, long long& out) {
+    size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (digits == text.size()) return false;
+    for (size_t i = digits; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    long long v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || ptr != text.data() + text.size() || v < min || v > max) return false;
+    out = v;
+    return true;
 }
 
 std::vector<std::string> SplitWords(const std::string& line, std::vector<bool>* quotedWords) {
@@ -64,6 +86,7 @@ ParseResult ParseScript(const std::string& text) {
     std::istringstream in(text);
     std::string raw;
     int number = 0;
+    double lastTime = 0;
     while (std::getline(in, raw)) {
         ++number;
         std::string line = raw;
@@ -76,6 +99,10 @@ ParseResult ParseScript(const std::string& text) {
                 break;
             }
         }
+        if (quoted) {
+            r.errors.push_back(fmt::format("line {}: unterminated quote: {}", number, raw));
+            continue;
+        }
         std::vector<bool> wordQuoted;
         auto words = SplitWords(line, &wordQuoted);
         if (words.empty()) continue;
@@ -83,12 +110,18 @@ ParseResult ParseScript(const std::string& text) {
             r.errors.push_back(fmt::format("line {}: expected TIME COMMAND ARGS...: {}", number, raw));
             continue;
         }
-        char* end = nullptr;
-        double t = std::strtod(words[0].c_str(), &end);
-        if (end == words[0].c_str() || *end != '\0' || t < 0) {
+        double t = 0;
+        if (!ParseFiniteNumber(words[0], t) || t < 0) {
             r.errors.push_back(fmt::format("line {}: bad time '{}'", number, words[0]));
             continue;
         }
+        // Lines run in the order of their times: one that goes back would never run where it stands.
+        if (t < lastTime) {
+            r.errors.push_back(fmt::format("line {}: time {} is earlier than the line before ({})", number,
+                                           words[0], lastTime));
+            continue;
+        }
+        lastTime = t;
         ScriptLine sl;
         sl.number = number;
         sl.time = t;

@@ -61,11 +61,18 @@ struct ParseResult {
     std::vector<std::string> errors;  // "line N: ..."
 };
 
-// Parses and validates a script; unknown commands and bad lines are errors.
+// Parses and validates a script; unknown commands and bad lines are errors, and so are a time
+// that is not a finite number of seconds, a time earlier than the line before and an
+// unterminated quote.
 ParseResult ParseScript(const std::string& text);
 
 // The built-in demo script.
 const std::string& DefaultScript();
+
+// A finite number in decimal ("0.5", "-2", "1e3"; never "nan" or "inf"), all of the text.
+bool ParseFiniteNumber(const std::string& text, double& out);
+// A whole number in decimal digits (optional '-') within [min, max], all of the text.
+bool ParseWholeNumber(const std::string& text, long long min, long long max, long long& out);
 
 // Splits a line into words; "double quotes" keep spaces together. `quoted`, when given, tells
 // for each word whether it had double quotes.

@@ -4,16 +4,18 @@
 #include "content/scenes.h"
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/time.h"
+#include "packages/android/android_bridge.h"
 
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace app {
@@ -21,14 +23,7 @@ namespace app {
 namespace {
 std::shared_ptr<engine::CaptureSink> g_capture;
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+constexpr size_t kMaxScriptBytes = 16 << 20;
 
 // Counts the lines of each level as they pass, for the summary.
 class CountingSink : public engine::LogSink {
@@ -47,10 +42,21 @@ public:
     void Write(engine::LogLevel level, std::string_view line) override {
         if (static_cast<int>(level) >= static_cast<int>(min_)) engine::ConsoleSink::Write(level, line);
     }
+    void WriteLines(engine::LogLevel level, std::string_view lines) override {
+        if (static_cast<int>(level) >= static_cast<int>(min_)) engine::ConsoleSink::WriteLines(level, lines);
+    }
 
 private:
     engine::LogLevel min_;
 };
+
+// Whether this process is the app relaunched by its own freeze recovery; the mark is read once.
+bool RelaunchedImage() {
+    const char* mark = std::getenv(android::Bridge::kRelaunchedVariable);
+    const bool relaunched = mark && std::string_view(mark) == "1";
+    unsetenv(android::Bridge::kRelaunchedVariable);
+    return relaunched;
+}
 
 // The machine's offset of local time from UTC now, in seconds.
 int MachineLocalOffsetSeconds() {
@@ -67,8 +73,11 @@ int Run(const RunOptions& o) {
     std::string scriptText;
     std::string scriptName = "built-in demo script";
     if (!o.scriptPath.empty()) {
-        if (!ReadFile(o.scriptPath, scriptText)) {
-            fmt::print(stderr, "cannot read the script {}\n", o.scriptPath);
+        // A regular file or a pipe; a directory or a device is refused, not read as an empty script.
+        std::string why;
+        if (engine::files::ReadFile(o.scriptPath, scriptText, kMaxScriptBytes, &why, true) !=
+            engine::files::ReadStatus::Ok) {
+            fmt::print(stderr, "cannot read the script {}: {}\n", engine::EscapeLogText(o.scriptPath), why);
             return 2;
         }
         scriptName = o.scriptPath;
@@ -77,7 +86,8 @@ int Run(const RunOptions& o) {
     }
     ParseResult parsed = ParseScript(scriptText);
     if (!parsed.errors.empty()) {
-        for (auto& e : parsed.errors) fmt::print(stderr, "{}: {}\n", scriptName, e);
+        for (auto& e : parsed.errors)
+            fmt::print(stderr, "{}: {}\n", engine::EscapeLogText(scriptName), engine::EscapeLogText(e));
         return 2;
     }
 
@@ -89,9 +99,13 @@ int Run(const RunOptions& o) {
     engine::Log::AddSink(counter);
     engine::Log::AddSink(std::make_shared<FilteredConsole>(o.quiet ? engine::LogLevel::Warning : o.level));
     if (!o.logFile.empty()) {
-        auto file = std::make_shared<engine::FileSink>(o.logFile);
-        if (!file->ok()) fmt::print(stderr, "cannot open the log file {}\n", o.logFile);
+        // A relaunched image (the freeze watchdog's restart) continues the log it started.
+        const bool relaunched = RelaunchedImage();
+        auto file = std::make_shared<engine::FileSink>(o.logFile, relaunched);
+        if (!file->ok())
+            fmt::print(stderr, "cannot open the log file {}\n", engine::EscapeLogText(o.logFile));
         else engine::Log::AddSink(file);
+        if (relaunched) engine::LogInfo("the app was relaunched: the log continues");
     }
 
     engine::EngineSettings s;
@@ -165,6 +179,12 @@ int Run(const RunOptions& o) {
             }
             runDue(engine::Time::unscaledTime());
             if (o.realtime) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(o.dt));
+        }
+        // A check the run never reached holds nothing: it fails with its line.
+        for (size_t i = next; i < parsed.lines.size(); ++i) {
+            if (parsed.lines[i].command != "expect") continue;
+            ScriptContext ctx{eng, parsed.lines[i], failed, quit};
+            ctx.Fail(fmt::format("it never ran: the run ended at {:.2f} s", engine::Time::unscaledTime()));
         }
         std::string path;
         for (auto& p : scenePath) path += (path.empty() ? "" : " -> ") + p;

@@ -3,9 +3,31 @@ target_compile_options(citygame_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno
 if(CITYGAME_WERROR)
   target_compile_options(citygame_warnings INTERFACE -Werror)
 endif()
-if(CITYGAME_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+# Sanitizers apply to every target. GCC's -fsanitize=undefined leaves float-cast-overflow out
+# (a float to int conversion out of range), so it is named.
+set(CITYGAME_UBSAN_CHECKS undefined,float-cast-overflow)
+if(CITYGAME_SANITIZE AND CITYGAME_TSAN)
+  message(FATAL_ERROR "CITYGAME_SANITIZE and CITYGAME_TSAN cannot be combined: build them in two folders")
+endif()
+if(CITYGAME_SANITIZE OR CITYGAME_FUZZ)
+  add_compile_options(-fsanitize=address,${CITYGAME_UBSAN_CHECKS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,${CITYGAME_UBSAN_CHECKS})
+  # At least -O1 (a Debug build keeps its assertions): unoptimised instrumented code makes the
+  # long tests several times slower.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_compile_options(-O1)
+  endif()
+endif()
+if(CITYGAME_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+if(CITYGAME_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "CITYGAME_FUZZ needs clang (libFuzzer): configure with CXX=clang++")
+  endif()
+  # Coverage for the fuzzer in every library; only the fuzz targets link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # citygame_library(NAME DIRS d1 d2 ... LINKS l1 ...): a static library of every .cpp below the dirs.

@@ -25,7 +25,7 @@ AnimationClipPtr Animation::GetClip(std::string_view name) const {
     return nullptr;
 }
 
-void Animation::Start(const AnimationClipPtr& c, std::string name) {
+void Animation::StartClip(const AnimationClipPtr& c, std::string name) {
     playing_ = c;
     playingName_ = std::move(name);
     time_ = 0.0f;
@@ -35,7 +35,7 @@ void Animation::Start(const AnimationClipPtr& c, std::string name) {
 
 bool Animation::Play() {
     if (!clip) return false;
-    Start(clip, clip->name());
+    StartClip(clip, clip->name());
     return true;
 }
 
@@ -45,14 +45,14 @@ bool Animation::Play(std::string_view name) {
         LogWarning("Animation on {}: no clip named {}", object().name, name);
         return false;
     }
-    Start(c, std::string(name));
+    StartClip(c, std::string(name));
     return true;
 }
 
 bool Animation::Play(const AnimationClipPtr& c) {
     if (!c) return false;
     if (!GetClip(c->name())) AddClip(c);
-    Start(c, c->name());
+    StartClip(c, c->name());
     return true;
 }
 

@@ -43,7 +43,7 @@ public:
     void OnDisable() override;
 
 private:
-    void Start(const AnimationClipPtr& c, std::string name);
+    void StartClip(const AnimationClipPtr& c, std::string name);
     std::vector<std::pair<std::string, AnimationClipPtr>> clips_;
     AnimationClipPtr playing_;
     std::string playingName_;

@@ -2,10 +2,10 @@
 
 #include "engine/app/application_service.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -102,7 +102,9 @@ int Application::quitRequests() {
 }
 
 int Application::ReadMachineMemoryMB(const std::string& meminfoPath) {
-    std::ifstream in(meminfoPath);
+    std::string text;
+    files::ReadFile(meminfoPath, text, 1 << 20);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);

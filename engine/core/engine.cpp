@@ -511,7 +511,10 @@ void Engine::DeliverAppState() {
     if (appEvents_.empty()) return;
     auto events = std::move(appEvents_);
     appEvents_.clear();
-    for (auto [kind, value] : events) {
+    for (const auto& event : events) {
+        // Plain copies: the lambdas below capture them, which a structured binding cannot be in C++20.
+        const int kind = event.first;
+        const bool value = event.second;
         bool& state = kind == 0 ? focused_ : paused_;
         if (state == value) continue;
         state = value;

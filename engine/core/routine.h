@@ -113,7 +113,10 @@ private:
     std::shared_ptr<detail::RoutineState> state_;
 };
 
+// The waits have constructors so that both WaitSeconds(x) and WaitSeconds{x} are written the same
+// way on every compiler (parenthesised aggregate initialisation is not everywhere yet).
 struct WaitSeconds {
+    constexpr explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
@@ -125,6 +128,7 @@ struct WaitSeconds {
 };
 
 struct WaitSecondsRealtime {
+    constexpr explicit WaitSecondsRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {

@@ -1,16 +1,22 @@
 #include "engine/prefs/prefs_store.h"
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -33,9 +39,10 @@ public:
     Db& operator=(const Db&) = delete;
     bool Open(const std::string& path, int flags) {
         Close();
-        int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db_, flags & ~SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
             error_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            lastCode_ = db_ ? sqlite3_extended_errcode(db_) : rc;
             Close();
             return false;
         }
@@ -104,6 +111,26 @@ private:
 
 bool IsMemoryPath(const std::string& path) { return path.rfind(kMemoryPrefix, 0) == 0; }
 
+// The name SQLite is given for a file path. SQLite reads a name that starts with "file:" as a URI
+// (with options such as "?mode=memory" or "?vfs="); the store always means the plain path, the
+// one its own checks look at, so a relative path is written "./path", which is never a URI.
+std::string PlainPath(const std::string& path) {
+    return path.empty() || path[0] == '/' ? path : "./" + path;
+}
+
+bool IsReadOnly(int code) {
+    return (code & 0xff) == SQLITE_READONLY;
+}
+bool IsCorruption(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The one schema a store of ours has: anything else under our mark (a view, a trigger, other
+// tables or columns) is not ours to read or write.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
 // Named in-memory images: process-wide on purpose (they stand for files on disk), so they are
 // not part of the static-state reset.
 struct MemoryImages {
@@ -123,13 +150,15 @@ bool IsBusy(int code) {
 
 // ---- reading a saved image ----
 
-enum class ReadStatus { Ok, Missing, Empty, Foreign, Corrupt, Unavailable };
+// ReadOnly: the file cannot be written (its values may still have been read).
+enum class ReadStatus { Ok, Missing, Empty, Foreign, Corrupt, Unavailable, ReadOnly };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     PrefsStore::Image image;
     std::string reason;
     int skipped = 0;  // rows of an unknown type or out of range
+    bool readOnly = false;  // read, but the file cannot be written
 };
 
 int ApplicationId(Db& db, bool& ok) {
@@ -144,9 +173,38 @@ int TableCount(Db& db, bool& ok) {
     return ok ? sqlite3_column_int(st.get(), 0) : 0;
 }
 
+// Whether the schema is exactly the one we write (see kCreateTable).
+bool SchemaIsOurs(Db& db, bool& ok) {
+    Stmt st(db, "SELECT type, name, tbl_name, sql FROM sqlite_master");
+    ok = st.ok();
+    if (!ok) return false;
+    bool table = false;
+    for (;;) {
+        int rc = st.Step();
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            ok = false;
+            return false;
+        }
+        auto column = [&](int i) {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i));
+            return std::string(t ? t : "");
+        };
+        const std::string type = column(0), name = column(1), owner = column(2);
+        if (type == "table" && name == "prefs" && column(3) == kCreateTable)
+            table = true;
+        else if (!(type == "index" && name == "sqlite_autoindex_prefs_1" && owner == "prefs"))
+            return false;
+    }
+    return table;
+}
+
 ReadStatus FailureStatus(const Db& db) {
     int primary = db.lastCode() & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT) return ReadStatus::Corrupt;
+    // A read-only file that SQLite cannot bring to a sound state (a save cut short left a hot
+    // journal it may not roll back) is not damaged: it is left as it is.
+    if (IsReadOnly(db.lastCode())) return ReadStatus::ReadOnly;
     if (IsBusy(db.lastCode())) return ReadStatus::Unavailable;
     return ReadStatus::Corrupt;
 }
@@ -203,9 +261,20 @@ ReadResult ReadDb(Db& db) {
         }
         return r;
     }
+    const bool ours = SchemaIsOurs(db, ok);
+    if (!ok) {
+        r.status = FailureStatus(db);
+        r.reason = db.error();
+        return r;
+    }
+    if (!ours) {
+        r.status = ReadStatus::Foreign;
+        r.reason = "its tables are not those of a preference store";
+        return r;
+    }
     Stmt st(db, "SELECT key, type, value FROM prefs");
     if (!st.ok()) {
-        r.status = ReadStatus::Foreign;
+        r.status = FailureStatus(db);
         r.reason = db.error();
         return r;
     }
@@ -221,6 +290,7 @@ ReadResult ReadDb(Db& db) {
         if (!ReadRow(st.get(), r.image)) ++r.skipped;
     }
     r.status = ReadStatus::Ok;
+    r.readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
     return r;
 }
 
@@ -244,7 +314,7 @@ ReadResult ReadFile(const std::string& path) {
     }
     // Read-write (when allowed) so that SQLite can roll back a save that was cut short.
     Db db;
-    if (!db.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX)) {
+    if (!db.Open(PlainPath(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX)) {
         r.status = ReadStatus::Unavailable;
         r.reason = db.error();
         return r;
@@ -290,10 +360,22 @@ std::string FreeAsideName(const std::string& path, bool memory) {
             if (!Images().images.count(candidate)) return candidate;
             continue;
         }
+        // A dangling link counts as taken: nothing of ours goes through it.
         std::error_code ec;
-        if (!fs::exists(candidate, ec) && !ec) return candidate;
+        fs::file_status st = fs::symlink_status(candidate, ec);
+        if (ec ? ec == std::errc::no_such_file_or_directory : !fs::exists(st)) return candidate;
     }
     return {};
+}
+
+// Renames `from` to `to` only when nothing has the name `to` (no file or link is replaced).
+bool MoveToFreeName(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: check, then rename.
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0 || errno != ENOENT) return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 // Moves the file (and the journal files SQLite keeps beside it) to "<path>.corrupt-N".
@@ -312,12 +394,11 @@ std::string KeepAside(const std::string& path) {
     }
     std::string aside = FreeAsideName(path, false);
     if (aside.empty()) return {};
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) return {};
+    if (!MoveToFreeName(path, aside)) return {};
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::error_code ignore;
-        if (fs::exists(path + suffix, ignore)) fs::rename(path + suffix, aside + suffix, ignore);
+        if (fs::exists(fs::symlink_status(path + suffix, ignore)))
+            MoveToFreeName(path + suffix, aside + suffix);
     }
     return aside;
 }
@@ -331,9 +412,7 @@ std::string KeepCopy(const std::string& path) {
         PrefsStore::SetMemoryImage(aside, PrefsStore::MemoryImage(path));
         return aside;
     }
-    std::error_code ec;
-    fs::copy_file(path, aside, ec);
-    return ec ? std::string() : aside;
+    return files::CopyToNewFile(path, aside) ? aside : std::string();
 }
 
 // ---- writing ----
@@ -368,40 +447,51 @@ bool WriteRows(Db& db, const PrefsStore::Image& values) {
     return db.Exec(fmt::format("PRAGMA application_id = {}", kApplicationId).c_str());
 }
 
-// True when the open database holds someone else's data (tables without our mark).
+// True when the open database holds something other than a preference store of ours: tables
+// without our mark, or under our mark a schema that is not ours.
 bool HoldsForeignData(Db& db, bool& ok) {
     int id = ApplicationId(db, ok);
-    if (!ok || id == kApplicationId) return false;
-    return TableCount(db, ok) > 0;
+    if (!ok) return false;
+    int tables = TableCount(db, ok);
+    if (!ok || tables == 0) return false;
+    if (id != kApplicationId) return true;
+    bool ours = SchemaIsOurs(db, ok);
+    return ok && !ours;
 }
 
-enum class WriteResult { Ok, NotOurs, Failed };
+// NotOurs: the file is damaged (SQLite reports corruption, also one it meets only while
+// writing) or is not a preference store; it is to be kept aside and a fresh store written.
+// ReadOnly: the file cannot be written; it stays as it is.
+enum class WriteResult { Ok, NotOurs, ReadOnly, Failed };
+
+WriteResult FailedWrite(Db& db, std::string& error) {
+    error = db.error();
+    const int code = db.lastCode();
+    db.Exec("ROLLBACK");
+    if (IsCorruption(code)) return WriteResult::NotOurs;
+    return IsReadOnly(code) ? WriteResult::ReadOnly : WriteResult::Failed;
+}
 
 WriteResult WriteFile(const std::string& path, const PrefsStore::Image& values, std::string& error) {
     Db db;
-    if (!db.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX)) {
+    if (!db.Open(PlainPath(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX)) {
         error = db.error();
-        return WriteResult::Failed;
+        return IsReadOnly(db.lastCode()) ? WriteResult::ReadOnly : WriteResult::Failed;
     }
-    if (!db.Exec("BEGIN IMMEDIATE")) {
-        error = db.error();
-        int primary = db.lastCode() & 0xff;
-        return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? WriteResult::NotOurs : WriteResult::Failed;
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        error = "the file is read-only";
+        return WriteResult::ReadOnly;
     }
+    if (!db.Exec("BEGIN IMMEDIATE")) return FailedWrite(db, error);
     bool ok = false;
     bool foreign = HoldsForeignData(db, ok);
-    if (!ok || foreign) {
-        int primary = db.lastCode() & 0xff;
+    if (!ok) return FailedWrite(db, error);
+    if (foreign) {
         db.Exec("ROLLBACK");
-        error = foreign ? "it holds data that is not a preference store" : db.error();
-        return foreign || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? WriteResult::NotOurs
-                                                                                 : WriteResult::Failed;
+        error = "it holds data that is not a preference store";
+        return WriteResult::NotOurs;
     }
-    if (!WriteRows(db, values) || !db.Exec("COMMIT")) {
-        error = db.error();
-        db.Exec("ROLLBACK");
-        return WriteResult::Failed;
-    }
+    if (!WriteRows(db, values) || !db.Exec("COMMIT")) return FailedWrite(db, error);
     return WriteResult::Ok;
 }
 
@@ -412,6 +502,8 @@ std::string DescribeStatus(ReadStatus s) {
         case ReadStatus::Foreign: return "not a preference store";
         case ReadStatus::Corrupt: return "corrupt";
         case ReadStatus::Unavailable: return "unreadable";
+        case ReadStatus::ReadOnly:
+            return "read-only";
         case ReadStatus::Ok: return "ok";
     }
     return "?";
@@ -518,11 +610,23 @@ void PrefsStore::Load() {
     const std::string what = memory ? "image" : "file";
     switch (r.status) {
         case ReadStatus::Ok:
+            if (r.readOnly) {
+                // Its values serve this run; a save could only fail, so none is tried.
+                writeBlocked_ = true;
+                LogWarning(
+                    "Preferences {} {} is read-only: its values are used but changes will not be saved", what,
+                    path_);
+                return;
+            }
             if (r.skipped > 0) {
-                // The next save drops what we cannot read: keep a copy of the file as it is.
+                // The next save drops what we cannot read: keep a copy of the file as it is first,
+                // and without one never save over it.
                 std::string copy = KeepCopy(path_);
+                if (copy.empty()) writeBlocked_ = true;
                 LogWarning("Preferences: skipped {} unreadable entries of {}{}", r.skipped, path_,
-                           copy.empty() ? std::string() : ", copy kept as " + copy);
+                           copy.empty()
+                               ? std::string(": no copy could be kept, so the store will not be saved")
+                               : ", copy kept as " + copy);
             }
             return;
         case ReadStatus::Missing:
@@ -537,6 +641,16 @@ void PrefsStore::Load() {
             writeBlocked_ = true;
             LogWarning("Preferences {} {} is unreadable ({}): starting with an empty store that will not be saved",
                        what, path_, r.reason);
+            return;
+        case ReadStatus::ReadOnly:
+            // Read-only and not readable as it stands (a save cut short that cannot be rolled back
+            // here): not damaged, so it stays where it is, untouched.
+            writeBlocked_ = true;
+            LogWarning(
+                "Preferences {} {} is read-only and cannot be read as it stands ({}): left in place, "
+                "starting "
+                "with an empty store that will not be saved",
+                what, path_, r.reason);
             return;
         case ReadStatus::Foreign:
         case ReadStatus::Corrupt: break;
@@ -614,7 +728,7 @@ bool PrefsStore::Save() {
     bool ok = true;
     if (path_.empty()) ok = true;
     else if (writeBlocked_) {
-        LogWarning("Preferences not saved: {} could not be read at start and is left as it was", path_);
+        // The start (or the first refused save) said why, once: the file is left as it was.
         return false;
     } else {
         ok = IsMemoryPath(path_) ? SaveMemory() : SaveFile();
@@ -630,15 +744,23 @@ bool PrefsStore::SaveFile() {
     std::string error;
     WriteResult r = WriteFile(path_, values_, error);
     if (r == WriteResult::NotOurs) {
-        // The file was replaced while we ran: keep it, then write ours.
+        // Damaged (maybe found only now, by the write) or replaced while we ran: keep it, then
+        // write ours.
         std::string aside = KeepAside(path_);
         if (aside.empty()) {
-            LogWarning("Preferences not saved: {} is not a preference store ({}) and could not be moved aside", path_,
+            LogWarning("Preferences not saved: {} cannot be written ({}) and could not be moved aside", path_,
                        error);
             return false;
         }
-        LogWarning("Preferences file {} is not a preference store ({}): kept as {}", path_, error, aside);
+        LogWarning("Preferences file {} cannot be written ({}): kept as {}, a fresh store is written", path_,
+                   error, aside);
         r = WriteFile(path_, values_, error);
+    }
+    if (r == WriteResult::ReadOnly) {
+        // Never moved aside: it is sound, only not ours to change. Said once.
+        writeBlocked_ = true;
+        LogWarning("Preferences file {} is read-only ({}): changes will not be saved", path_, error);
+        return false;
     }
     if (r != WriteResult::Ok) {
         LogWarning("Preferences not saved to {}: {}", path_, error);

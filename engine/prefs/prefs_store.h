@@ -10,13 +10,17 @@
 //                   reset), so a later engine with the same NAME loads what was saved. The World
 //                   test fixture gives each World its own NAME: World::Restart keeps exactly
 //                   what was saved, and a new World starts empty.
-//   anything else   a SQLite file.
+//   anything else   a SQLite file at that plain path (never read as a "file:" URI).
 // A missing, empty, unreadable, corrupt or foreign file gives an empty store and one warning
-// (a missing in-memory image is a fresh start and says nothing). A corrupt or foreign file is
-// renamed to "<file>.corrupt-N" (never deleted) and the next save writes a fresh store; one that
-// cannot be opened or moved (locked, a directory) is left alone and never written over. Rows of
-// an unknown type are skipped, after a copy of the file is kept the same way. Keys and values go
-// through bound parameters only.
+// (a missing in-memory image is a fresh start and says nothing). A corrupt or foreign file (one
+// under our mark with a schema that is not ours counts as foreign) is renamed to
+// "<file>.corrupt-N" (never deleted, no file or link under that name replaced) and the next save
+// writes a fresh store; so is a file whose damage shows only when a save writes to it. One that
+// cannot be opened or moved (locked, a directory) is left alone and never written over. A
+// read-only file is never called corrupt: it stays in place, its values are used when they can be
+// read, and one warning says nothing will be saved. Rows of an unknown type are skipped, after a
+// copy of the file is kept the same way; when no copy can be kept the store is not saved. Keys and
+// values go through bound parameters only.
 //
 // Create it with Engine::Get<PrefsStore>() (it reads the current engine's settings); game code
 // uses the PlayerPrefs facade (player_prefs.h).
@@ -111,7 +115,8 @@ private:
     Image values_;
     bool dirty_ = false;
     bool saveAtEndOfFrame_ = false;  // the app paused this frame
-    bool writeBlocked_ = false;  // the saved file could not be read or moved aside: never write over it
+    // The saved file could not be read, moved aside or copied, or is read-only: never write over it.
+    bool writeBlocked_ = false;
     int saves_ = 0;
 };
 

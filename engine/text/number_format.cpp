@@ -141,13 +141,14 @@ std::string Grouped(std::string_view integer, const CultureInfo& c) {
 void Split(const Digits& d, int decimals, std::string& integer, std::string& fraction) {
     integer.clear();
     fraction.assign(static_cast<size_t>(decimals), '0');
+    // assign(1, '0'), not = "0": GCC 12 at -O3 sees a false overlap (-Wrestrict) in the latter.
     if (d.digits.empty()) {
-        integer = "0";
+        integer.assign(1, '0');
         return;
     }
     for (int i = 0; i < d.scale; ++i)
         integer.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.assign(1, '0');
     for (int i = 0; i < decimals; ++i) {
         const int idx = d.scale + i;
         if (idx >= 0 && idx < static_cast<int>(d.digits.size())) fraction[static_cast<size_t>(i)] = d.digits[static_cast<size_t>(idx)];

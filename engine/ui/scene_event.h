@@ -23,11 +23,15 @@ struct PersistentCall {
     bool dynamic = false;  // pass the event's own value instead (one-argument events)
 };
 
+// Appends a scene-data binding. Out of line (scene_event.cpp): inlined into its callers, GCC 12
+// with ThreadSanitizer takes the argument variant for uninitialised (a false -Wmaybe-uninitialized).
+void AppendPersistentCall(std::vector<PersistentCall>& calls, Component& target, std::string method, MethodArg arg);
+
 template <class... Args>
 class SceneEventT {
 public:
     void AddPersistentListener(Component& target, std::string method, MethodArg arg = {}) {
-        persistent_.push_back(PersistentCall{Ref<Component>(target), std::move(method), std::move(arg), false});
+        AppendPersistentCall(persistent_, target, std::move(method), std::move(arg));
     }
     // The event's value becomes the argument (for Toggle and Slider events).
     void AddDynamicPersistentListener(Component& target, std::string method) {

@@ -3,6 +3,7 @@
 #include "packages/sdk_common/service_access.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/static_state.h"
 
@@ -12,10 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -88,7 +87,9 @@ void DefaultExec(const std::string& path, const std::vector<std::string>& args) 
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    setenv(Bridge::kRelaunchedVariable, "1", 1);
     execv(path.c_str(), argv.data());
+    unsetenv(Bridge::kRelaunchedVariable);
     engine::LogError("android: the relaunch failed: {}", std::strerror(errno));
 }
 
@@ -263,10 +264,8 @@ void Bridge::SetProcessHooks(ProcessHooks hooks) {
 }
 
 std::vector<std::string> Bridge::OwnArguments() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string raw = ss.str();
+    std::string raw;
+    engine::files::ReadFile("/proc/self/cmdline", raw, 1 << 20);
     std::vector<std::string> args;
     size_t start = 0;
     while (start < raw.size()) {

@@ -8,7 +8,10 @@
 // Only when the app runs for real (settings().runningForReal) do the calls act: finish() asks the
 // engine to quit, and killProcess(myPid()) ends the process, re-executing the app's own binary
 // (/proc/self/exe, with the arguments it was started with, no shell) when the app's own launch
-// intent was started as a new task just before. In tests they only record.
+// intent was started as a new task just before; the new image finds the environment variable
+// Bridge::kRelaunchedVariable set to "1" (the app then continues its log file instead of starting
+// it afresh). Every file the engine opens is close-on-exec, so the new image inherits only the
+// standard streams. In tests they only record.
 #pragma once
 
 #include <functional>
@@ -108,6 +111,9 @@ public:
     static int intentsStarted();
     // The app's own launch intent was started as a new task (a relaunch is on its way).
     static bool relaunchRequested();
+
+    // Set to "1" in the environment of a relaunched image.
+    static constexpr const char* kRelaunchedVariable = "CITYGAME_RELAUNCHED";
 
     // What "end the process" and "re-execute" do when running for real; tests of that path replace
     // them (the defaults exit at once and execv the binary).

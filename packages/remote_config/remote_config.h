@@ -17,6 +17,11 @@
 // is kept beside that store's image in the process, so it outlives a simulated restart. A failed fetch serves
 // the cache (origin Cached) or, without one, no values at all (origin Default: every getter gives
 // its default). RemoteConfigBackend scripts failures.
+//
+// Values from outside (the remote file, the cache) are read through ParseRemoteValues: more than
+// kMaxValueBytes of text or nesting deeper than kMaxValueDepth is refused with one warning and the
+// fetch fails as any other (the cache, else the defaults). The cache is written compact, through a
+// temporary file renamed over it.
 #pragma once
 
 #include "engine/core/event.h"
@@ -24,8 +29,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -92,6 +100,18 @@ private:
         else return nlohmann::json::object();
     }
 };
+
+// Limits on remote values: bytes of JSON text, and levels of nesting (the top object is level 1).
+inline constexpr size_t kMaxValueBytes = 1 << 20;
+inline constexpr int kMaxValueDepth = 64;
+
+// Parses remote values: a JSON object of at most `maxBytes`, nested at most `maxDepth` levels
+// (checked before parsing, so no deep value is ever built). Otherwise nullopt and `error`, and
+// `refused` (when given) tells a text over the limits from one that is not a JSON object.
+// Never throws.
+std::optional<nlohmann::json> ParseRemoteValues(std::string_view text, std::string& error,
+                                                bool* refused = nullptr, int maxDepth = kMaxValueDepth,
+                                                size_t maxBytes = kMaxValueBytes);
 
 // The values served as remote when no file is given: every ad switch of the game with values that
 // make the demo show both networks.

@@ -3,26 +3,19 @@
 #include "packages/sdk_common/outbox.h"
 #include "packages/sdk_common/service_access.h"
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 #include <fmt/format.h>
 
 #include <filesystem>
 #include <map>
-#include <fstream>
-#include <sstream>
 
 namespace remoteconfig {
 
 namespace {
-bool ReadText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+// The cache holds the values and their date, written compact: a generous bound over the values' own.
+constexpr size_t kMaxCacheBytes = 4 * kMaxValueBytes;
 
 // A preference store "in memory" (":memory:..." paths, the test fixture's) has no folder to put
 // the cache in; its cache lives in this process-wide map instead, which stands in for the disk:
@@ -120,14 +113,23 @@ std::optional<nlohmann::json> RemoteConfigBackend::ReadRemote(std::string& error
             values = BuiltInValues();
         } else {
             std::string text;
-            if (!ReadText(path, text)) {
+            engine::files::ReadStatus read = engine::files::ReadFile(path, text, kMaxValueBytes);
+            bool refused = read == engine::files::ReadStatus::TooLarge;
+            if (refused)
+                error = fmt::format("the remote values are larger than {} bytes", kMaxValueBytes);
+            else if (read != engine::files::ReadStatus::Ok)
                 error = "the remote values cannot be read";
+            std::optional<nlohmann::json> parsed;
+            if (read == engine::files::ReadStatus::Ok) parsed = ParseRemoteValues(text, error, &refused);
+            if (!parsed) {
+                if (refused)
+                    engine::LogWarning("remote config: the remote values in {} are refused: {}", path, error);
                 return std::nullopt;
             }
-            values = nlohmann::json::parse(text, nullptr, false);
+            values = std::move(*parsed);
         }
     }
-    if (values.is_discarded() || !values.is_object()) {
+    if (!values.is_object()) {
         error = "the remote values are not a JSON object";
         return std::nullopt;
     }
@@ -138,20 +140,44 @@ std::optional<nlohmann::json> RemoteConfigBackend::ReadRemote(std::string& error
 std::optional<nlohmann::json> RemoteConfigBackend::ReadCache() const {
     const std::string path = cachePath();
     if (path.empty()) return memoryCache_;
-    std::string text;
     if (IsMemoryPath(path)) {
         auto it = MemoryDisk().find(path);
         if (it == MemoryDisk().end()) return std::nullopt;
-        text = it->second.dump();
-    } else if (!ReadText(path, text)) {
+        auto values = it->second.find("values");
+        if (values == it->second.end() || !values->is_object()) return std::nullopt;
+        return *values;
+    }
+    std::string text;
+    switch (engine::files::ReadFile(path, text, kMaxCacheBytes)) {
+        case engine::files::ReadStatus::Ok:
+            break;
+        case engine::files::ReadStatus::Missing:
+            return std::nullopt;
+        case engine::files::ReadStatus::TooLarge:
+            engine::LogWarning("remote config: the cached values are larger than {} bytes and are ignored",
+                               kMaxCacheBytes);
+            return std::nullopt;
+        default:
+            engine::LogWarning("remote config: the cached values are unreadable and are ignored");
+            return std::nullopt;
+    }
+    // The cache wraps the values in one more level.
+    std::string error;
+    bool refused = false;
+    std::optional<nlohmann::json> doc =
+        ParseRemoteValues(text, error, &refused, kMaxValueDepth + 1, kMaxCacheBytes);
+    if (refused) {
+        // The size was bounded by the read: only the nesting can be over.
+        engine::LogWarning(
+            "remote config: the cached values are nested deeper than {} levels and are ignored",
+            kMaxValueDepth);
         return std::nullopt;
     }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+    if (!doc || !doc->contains("values") || !(*doc)["values"].is_object()) {
         engine::LogWarning("remote config: the cached values are unreadable and are ignored");
         return std::nullopt;
     }
-    return doc["values"];
+    return (*doc)["values"];
 }
 
 void RemoteConfigBackend::WriteCache(const nlohmann::json& values) {
@@ -163,19 +189,18 @@ void RemoteConfigBackend::WriteCache(const nlohmann::json& values) {
         MemoryDisk()[path] = std::move(doc);
         return;
     }
-    // Written beside and renamed over, so a crash never leaves half a cache.
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            engine::LogWarning("remote config: the cache cannot be written");
-            return;
-        }
-        out << doc.dump(2) << '\n';
+    // Compact (an indented dump grows with the nesting), and text that is not UTF-8 replaced
+    // rather than thrown on.
+    std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kMaxCacheBytes) {
+        engine::LogWarning("remote config: the values are too large to cache");
+        return;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) engine::LogWarning("remote config: the cache cannot be written");
+    text += '\n';
+    // Written beside and renamed over, so a crash never leaves half a cache.
+    std::string error;
+    if (!engine::files::ReplaceFile(path, text, &error))
+        engine::LogWarning("remote config: the cache cannot be written ({})", error);
 }
 
 void RemoteConfigBackend::CompleteFetch(size_t index, std::string failure) {

@@ -1,8 +1,60 @@
 #include "packages/remote_config/remote_config.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <limits>
 
 namespace remoteconfig {
+
+namespace {
+// The deepest nesting of arrays and objects in JSON text, counted without parsing (brackets
+// inside strings do not count); stops counting once past `limit`.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
+            continue;
+        }
+        if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if ((ch == ']' || ch == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
+std::optional<nlohmann::json> ParseRemoteValues(std::string_view text, std::string& error, bool* refused,
+                                                int maxDepth, size_t maxBytes) {
+    if (refused) *refused = true;
+    if (text.size() > maxBytes) {
+        error = fmt::format("the remote values are larger than {} bytes", maxBytes);
+        return std::nullopt;
+    }
+    if (NestingDepth(text, maxDepth) > maxDepth) {
+        error = fmt::format("the remote values are nested deeper than {} levels", maxDepth);
+        return std::nullopt;
+    }
+    if (refused) *refused = false;
+    nlohmann::json values = nlohmann::json::parse(text, nullptr, false);
+    if (values.is_discarded() || !values.is_object()) {
+        error = "the remote values are not a JSON object";
+        return std::nullopt;
+    }
+    return values;
+}
 
 void RuntimeConfig::Assign(nlohmann::json values, ConfigOrigin origin) {
     values_ = values.is_object() ? std::move(values) : nlohmann::json::object();

@@ -3,6 +3,7 @@
 #include "packages/sdk_common/dispatcher.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 #include <chrono>
@@ -31,10 +32,12 @@ void Outbox::Open() {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string path = (dir / fileName_).string();
-    file_ = std::fopen(path.c_str(), "w");
+    // The file name is ours: a link planted under it is refused, never followed.
+    std::string error;
+    file_ = engine::files::OpenForWriting(path, engine::files::WriteMode::TruncateOwnName, &error);
     if (!file_) {
         failed_ = true;
-        engine::LogWarning("SDK outbox {} cannot be written; records stay in memory only", path);
+        engine::LogWarning("SDK outbox {} cannot be written ({}); records stay in memory only", path, error);
         return;
     }
     path_ = path;

@@ -1,9 +1,10 @@
 // Outbox: what an SDK stand-in would send, as JSON lines (one object a line, in the order sent).
 // Every record is kept in memory for tests; when the engine has an outbox folder
 // (settings().outboxDir) it is also appended to <outboxDir>/<fileName>, which the first record
-// of a run truncates, and each line is flushed at once. Each record gets "seq" (1, 2, ...),
-// "uptime" (unscaled seconds since start) and "timestamp" (UTC Unix seconds of the engine's clock)
-// ahead of the SDK's own fields.
+// of a run truncates, and each line is flushed at once. The file is opened close-on-exec and
+// never through a symbolic link (a link under its name leaves the records in memory only). Each record gets
+// "seq" (1, 2, ...), "uptime" (unscaled seconds since start) and "timestamp" (UTC Unix seconds of the
+// engine's clock) ahead of the SDK's own fields.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -75,8 +75,8 @@ struct ScriptRun {
 
 TEST(ExpectMoved, MeasuresThePathNotTheDisplacement) {
     ScriptRun r(R"(24.5 expect moved LapCar 230 24
-24 expect moved LapCar 250 24
-24 expect moved LapCar 115 12
+24.5 expect moved LapCar 250 24
+24.5 expect moved LapCar 115 12
 )");
     r.PlayTo(24.5);
     ASSERT_LT(engine::math::Distance(r.car->transform().position(), OnLap(0.0)), 0.5f) << "back at its corner";

@@ -32,6 +32,7 @@
 #include "packages/traffic_sim/traffic_simulation.h"
 #include "vehicles/drive_car_for_traffic.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -699,10 +700,10 @@ TEST(CarRoads, SecondMaterialSlotTable) {
     w.Build([&](engine::Scene& s) {
         engine::Object& car = s.CreateObject("Car");
         for (int slots = 1; slots <= 3; ++slots) {
-            auto& mr = engine::CreateObject("R" + std::to_string(slots), &car.transform())
+            auto& mr = engine::CreateObject(fmt::format("R{}", slots), &car.transform())
                            .AddComponent<engine::MeshRenderer>();
             std::vector<engine::MaterialPtr> m;
-            for (int i = 0; i < slots; ++i) m.push_back(engine::Material::Create("M" + std::to_string(i)));
+            for (int i = 0; i < slots; ++i) m.push_back(engine::Material::Create(fmt::format("M{}", i)));
             mr.SetSharedMaterials(m);
             renderers.emplace_back(mr);
         }

@@ -11,6 +11,7 @@
 #include "gameplay/smooth_waypoint_mover.h"
 #include "gameplay/waypoint_path.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,7 +170,7 @@ struct MoverRig {
         w.Build([&](engine::Scene& s) {
             std::vector<engine::Ref<engine::Transform>> targets;
             for (size_t i = 0; i < at.size(); ++i) {
-                engine::Object& p = s.CreateObject("P" + std::to_string(i));
+                engine::Object& p = s.CreateObject(fmt::format("P{}", i));
                 p.transform().SetPosition(at[i]);
                 points.emplace_back(p);
                 targets.emplace_back(p.transform());
@@ -292,7 +293,7 @@ TEST(WaypointPath, DrawsASpherePerPointAndLinesBetweenNeighbours) {
     w.Build([&](engine::Scene& s) {
         auto& p = s.CreateObject("Path").AddComponent<WaypointPath>();
         for (int i = 0; i < 3; ++i) {
-            engine::Object& o = s.CreateObject("W" + std::to_string(i));
+            engine::Object& o = s.CreateObject(fmt::format("W{}", i));
             o.transform().SetPosition({static_cast<float>(i), 0, 0});
             pts.emplace_back(o);
             p.waypoints.emplace_back(o.transform());

@@ -361,7 +361,8 @@ std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& center, float rad
     found.swap(candidates);
     std::sort(hits.begin(), hits.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-    if (firstOnly && hits.size() > 1) hits.resize(1);
+    // erase, not resize(1): GCC 12 at -O3 warns (-Warray-bounds) on resize's unused growth path.
+    if (firstOnly && hits.size() > 1) hits.erase(hits.begin() + 1, hits.end());
     for (const ColliderState* s : hits) out.push_back(s->owner);
     return out;
 }

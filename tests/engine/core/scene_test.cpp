@@ -1,6 +1,7 @@
 // Scene loads: by index and name, next-frame application, survivors, asynchronous loads.
 #include "trace.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using coretest::Lines;
@@ -18,7 +19,7 @@ struct Scenes : ::testing::Test {
         Trace().clear();
         for (int i = 0; i < 3; ++i) {
             w.engine().AddScene(i, "Scene" + std::to_string(i), [i](engine::Scene& s) {
-                s.CreateObject("Root" + std::to_string(i)).AddComponent<Traced>("s" + std::to_string(i));
+                s.CreateObject(fmt::format("Root{}", i)).AddComponent<Traced>(fmt::format("s{}", i));
             });
         }
         w.engine().LoadNow(0);

@@ -2,6 +2,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "nav_fixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,7 +69,7 @@ TEST(NavigationService, ManyAgentsGrowTheSimulationAndKeepWalking) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 150; ++i) {
         const float x = -18.0f + static_cast<float>(i % 15) * 2.5f, z = -18.0f + static_cast<float>(i / 15) * 1.2f;
-        NavMeshAgent& a = MakeAgent(w, "A" + std::to_string(i), {x, 0, z});
+        NavMeshAgent& a = MakeAgent(w, fmt::format("A{}", i), {x, 0, z});
         a.radius = 0.3f;
         ASSERT_TRUE(a.SetDestination({x, 0, z + 15.0f}));
         agents.push_back(&a);

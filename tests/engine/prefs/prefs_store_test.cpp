@@ -7,14 +7,19 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -363,7 +368,8 @@ TEST(PrefsFiles, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     };
     const std::vector<Case> cases = {
         {"text", [](const std::string& p) { WriteBytes(p, "Coins=750\nthis is not a database\n"); }},
-        {"zeroed header", [&](const std::string& p) { WriteBytes(p, std::string(100, '\0') + good.substr(100)); }},
+        {"zeroed header",
+         [&](const std::string& p) { WriteBytes(p, std::string(100, '\0') + good.substr(100)); }},
         {"truncated", [&](const std::string& p) { WriteBytes(p, good.substr(0, good.size() / 3)); }},
         {"scrambled pages",
          [&](const std::string& p) {
@@ -372,10 +378,27 @@ TEST(PrefsFiles, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
              WriteBytes(p, bad);
          }},
         {"foreign database",
-         [](const std::string& p) { RunSql(p, "CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('Ann');"); }},
+         [](const std::string& p) {
+             RunSql(p, "CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('Ann');");
+         }},
         {"foreign prefs table",
-         [](const std::string& p) { RunSql(p, "CREATE TABLE prefs(key TEXT, type INTEGER, value); "
-                                              "INSERT INTO prefs VALUES('Coins', 0, 999999);"); }},
+         [](const std::string& p) {
+             RunSql(p,
+                    "CREATE TABLE prefs(key TEXT, type INTEGER, value); "
+                    "INSERT INTO prefs VALUES('Coins', 0, 999999);");
+         }},
+        // Under our mark but not our schema: a save could never write it.
+        {"prefs view under our mark",
+         [](const std::string& p) {
+             RunSql(p,
+                    "PRAGMA application_id = 1128747078; CREATE TABLE t(key TEXT, type INTEGER, value); "
+                    "INSERT INTO t VALUES('Coins', 0, 999999); CREATE VIEW prefs AS SELECT * FROM t;");
+         }},
+        {"trigger under our mark",
+         [&](const std::string& p) {
+             WriteBytes(p, good);
+             RunSql(p, "CREATE TRIGGER keep BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -511,4 +534,206 @@ TEST(PrefsRoundTrip, AnEmptyPathKeepsNothingBeyondTheStore) {
         EXPECT_FALSE(again.HasKey("Coins"));
         EXPECT_FALSE(PrefsStore::ReadSaved(path).has_value());
     }
+}
+
+// ---- damage a save finds, read-only stores, safety copies and paths ----
+
+namespace {
+// The first page of a table or index in a store file (pages of 4096 bytes, counted from 1).
+int RootPage(const std::string& path, const char* name) {
+    sqlite3* db = nullptr;
+    int page = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) page = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return page;
+}
+
+// Leaves a save cut short beside `path`: a hot journal and half-written pages, as a kill -9
+// in the middle of a transaction does.
+void LeaveHotJournal(const std::string& path) {
+    pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(
+            db, "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE prefs SET value = 1 WHERE key = 'Coins';",
+            nullptr, nullptr, nullptr);
+        for (int i = 0; i < 300; ++i) {
+            std::string sql = "INSERT INTO prefs VALUES('junk" + std::to_string(i) + "', 2, '" +
+                              std::string(300, 'j') + "')";
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        _exit(0);  // no commit, no rollback
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+// Runs `check` as a user who cannot write files that are read-only (root can): in a child
+// process that gives up root when it has it. `check` returns what went wrong, "" when all held.
+void AsUnprivilegedUser(const std::function<std::string()>& check) {
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                fprintf(stderr, "cannot drop root\n");
+                _exit(3);
+            }
+            std::string problems = check();
+            fprintf(stderr, "%s\n", problems.c_str());
+            _exit(problems.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Counts warnings while it lives, for checks without a World.
+struct WarningCount {
+    std::shared_ptr<engine::CaptureSink> capture = std::make_shared<engine::CaptureSink>();
+    WarningCount() { engine::Log::AddSink(capture); }
+    ~WarningCount() { engine::Log::RemoveSink(capture); }
+    int count() const { return capture->CountLevel(engine::LogLevel::Warning); }
+};
+}  // namespace
+
+// SQLite reads a store whose key index is zeroed (the rows are intact) and finds the damage only
+// when a save rewrites the index: the save keeps the file aside and writes every value afresh.
+TEST(PrefsFiles, DamageFirstFoundByASaveIsKeptAsideAndTheValuesWrittenAfresh) {
+    TempDir dir;
+    const std::string good = SavedStoreBytes(dir);
+    const int index = RootPage(dir.File("good.db"), "sqlite_autoindex_prefs_1");
+    ASSERT_GT(index, 1);
+    std::string damaged = good;
+    std::fill(damaged.begin() + (index - 1) * 4096, damaged.begin() + index * 4096, '\0');
+    const std::string path = dir.File("prefs.db");
+    WriteBytes(path, damaged);
+    {
+        World w(WithFile(path));
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 750);
+        EXPECT_EQ(Warnings(w), 0);
+        PlayerPrefs::SetInt("Coins", 999);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(Warnings(w), 1);
+        EXPECT_TRUE(w.log().Contains(path + ".corrupt-1"));
+    }
+    EXPECT_EQ(ReadBytes(path + ".corrupt-1"), damaged);
+    auto saved = PrefsStore::ReadSaved(path);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->at("Coins").i, 999);
+    EXPECT_EQ(saved->size(), 201u);
+}
+
+// A store that cannot be written is sound: never moved aside, its values used when they can be
+// read, one warning, and the file left exactly as it was.
+TEST(PrefsFiles, AReadOnlyStoreStaysInPlaceWithOneWarning) {
+    struct Case {
+        const char* name;
+        bool hotJournal;
+        int coins;  // what the store reads
+    };
+    for (const Case& c :
+         {Case{"read-only", false, 750}, Case{"read-only with a save cut short", true, 500}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("prefs.db");
+        WriteBytes(path, SavedStoreBytes(dir));
+        if (c.hotJournal) LeaveHotJournal(path);
+        ASSERT_EQ(fs::exists(path + "-journal"), c.hotJournal);
+        const std::string before = ReadBytes(path);
+        fs::permissions(dir.File(""), fs::perms::all);
+        for (const std::string& f : {path, path + "-journal"})
+            if (fs::exists(f))
+                fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        AsUnprivilegedUser([&]() -> std::string {
+            WarningCount warnings;
+            PrefsStore store(path);
+            store.SetInt("ConsentAd", 1);
+            std::string problems;
+            if (store.GetInt("Coins", 500) != c.coins)
+                problems += "Coins reads " + std::to_string(store.GetInt("Coins", 500)) + "; ";
+            if (store.Save()) problems += "the save reported success; ";
+            store.SetInt("ConsentAd", 2);
+            store.Save();
+            if (warnings.count() != 1) problems += std::to_string(warnings.count()) + " warnings; ";
+            if (fs::exists(path + ".corrupt-1")) problems += "moved aside; ";
+            if (ReadBytes(path) != before) problems += "the file changed; ";
+            return problems;
+        });
+        EXPECT_EQ(fs::exists(path + "-journal"), c.hotJournal);
+    }
+}
+
+// Without a copy of the unreadable rows, a save would drop them for good: it is not made.
+TEST(PrefsFiles, WithoutASafetyCopyTheStoreIsNotSaved) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        PrefsStore s(path);
+        s.SetInt("Coins", 750);
+        ASSERT_TRUE(s.Save());
+    }
+    RunSql(path, "INSERT INTO prefs VALUES('future', 9, x'00');");
+    const std::string before = ReadBytes(path);
+    for (int n = 1; n < 10000; ++n) WriteBytes(path + ".corrupt-" + std::to_string(n), "");  // no free name
+    World w(WithFile(path));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 750);
+    EXPECT_EQ(Warnings(w), 1);
+    PlayerPrefs::SetInt("Coins", 800);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+// "file:" names a plain relative path, never a URI with options: the store at X/p.db is not the
+// one "file:X/p.db" means, so it is neither read nor replaced.
+TEST(PrefsFiles, AFileUriIsAPlainPath) {
+    TempDir dir;
+    fs::create_directories(dir.File("X"));
+    fs::create_directories(dir.File("file:X"));
+    const std::string real = dir.File("X/p.db");
+    {
+        PrefsStore s(real);
+        for (int i = 0; i < 11; ++i) s.SetInt("key" + std::to_string(i), i);
+        ASSERT_TRUE(s.Save());
+    }
+    const std::string before = ReadBytes(real);
+    fs::current_path(dir.File(""));
+    for (const char* name : {"file:X/p.db", "file:X/p.db?mode=memory", "file:X/p.db?vfs=unix-none&mode=rw"}) {
+        SCOPED_TRACE(name);
+        {
+            PrefsStore s(name);
+            EXPECT_FALSE(s.HasKey("key1"));
+            s.SetInt("Coins", 5);
+            EXPECT_TRUE(s.Save());
+        }
+        EXPECT_EQ(ReadBytes(real), before);
+        EXPECT_FALSE(fs::exists(dir.File("X/p.db.corrupt-1")));
+        auto saved = PrefsStore::ReadSaved(dir.File(name));
+        ASSERT_TRUE(saved.has_value()) << "written at the literal path";
+        EXPECT_EQ(saved->at("Coins").i, 5);
+    }
+}
+
+// A name the store makes up ("<file>.corrupt-N") is never written through a link planted there.
+TEST(PrefsFiles, ALinkUnderASafetyCopyNameIsNotFollowed) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        PrefsStore s(path);
+        s.SetInt("Coins", 750);
+        ASSERT_TRUE(s.Save());
+    }
+    RunSql(path, "INSERT INTO prefs VALUES('future', 9, x'00');");
+    const std::string before = ReadBytes(path);
+    fs::create_symlink(dir.File("elsewhere.db"), path + ".corrupt-1");
+    {
+        World w(WithFile(path));
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 750);
+    }
+    EXPECT_FALSE(fs::exists(dir.File("elsewhere.db")));
+    EXPECT_TRUE(fs::is_symlink(path + ".corrupt-1"));
+    EXPECT_EQ(ReadBytes(path + ".corrupt-2"), before);
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -202,4 +203,105 @@ TEST(RemoteConfig, WithAnInMemoryStoreTheCacheOutlivesASimulatedRestart) {
     w.StepSeconds(1.0f);
     EXPECT_EQ(RemoteConfigService::appConfig().origin(), ConfigOrigin::Cached);
     EXPECT_TRUE(RemoteConfigService::appConfig().GetBool("AdInter", false));
+}
+
+// ---- values from outside: limits, the cache on disk ----
+
+namespace {
+std::string Nested(int depth) {
+    // {"a": [[...]]}: the object is level 1.
+    return "{\"a\":" + std::string(static_cast<size_t>(depth - 1), '[') +
+           std::string(static_cast<size_t>(depth - 1), ']') + "}";
+}
+
+// Initialises the services and fetches once; returns the origin the values came from.
+ConfigOrigin FetchOnce(engine::testing::World& w) {
+    remoteconfig::CloudServices::InitializeAsync();
+    w.StepSeconds(0.5f);
+    RemoteConfigService::FetchConfigs(UserAttributes{}, UserAttributes{});
+    w.StepSeconds(1.0f);
+    return RemoteConfigService::appConfig().origin();
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST(RemoteConfig, ValuesOverTheLimitsAreRefusedWithOneWarningAndTheFetchFails) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool accepted;
+    };
+    const std::string bracketsInText = "{\"a\":\"" + std::string(500, '[') + "\"}";
+    const std::string large = "{\"a\":\"" + std::string(remoteconfig::kMaxValueBytes, 'x') + "\"}";
+    const std::vector<Case> cases = {
+        {"64 levels", Nested(64), true},  {"brackets inside a string", bracketsInText, true},
+        {"65 levels", Nested(65), false}, {"60000 levels", Nested(60000), false},
+        {"over 1 MB", large, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::World w;
+        auto dir = TempDir("limits");
+        w.settings().outboxDir = dir.string();
+        WriteFile(dir / "values.json", c.text);
+        w.settings().remoteConfigPath = (dir / "values.json").string();
+        const int warningsBefore = w.log().CountLevel(engine::LogLevel::Warning);
+        EXPECT_EQ(FetchOnce(w), c.accepted ? ConfigOrigin::Remote : ConfigOrigin::Default);
+        EXPECT_EQ(w.log().CountLevel(engine::LogLevel::Warning) - warningsBefore, c.accepted ? 0 : 1);
+        EXPECT_EQ(std::filesystem::exists(dir / "remote-config-cache.json"), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(remoteconfig::RemoteConfigBackend::Get()->fetches()[0].response.status,
+                      remoteconfig::ConfigRequestStatus::Failed);
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(RemoteConfig, ARefusedFetchServesTheSoundCache) {
+    engine::testing::World w;
+    auto dir = TempDir("refused-cache");
+    w.settings().outboxDir = dir.string();
+    WriteFile(dir / "values.json", R"({"someKey": "cached"})");
+    w.settings().remoteConfigPath = (dir / "values.json").string();
+    ASSERT_EQ(FetchOnce(w), ConfigOrigin::Remote);
+    WriteFile(dir / "values.json", Nested(100));
+    w.Restart();
+    EXPECT_EQ(FetchOnce(w), ConfigOrigin::Cached);
+    EXPECT_EQ(RemoteConfigService::appConfig().GetString("someKey", ""), "cached");
+    std::filesystem::remove_all(dir);
+}
+
+// A cache left on disk by an older build (or anyone) is read with the same limits: an offline
+// start with a deep one gets the defaults and one warning.
+TEST(RemoteConfig, ADeepCacheOnDiskIsIgnoredOffline) {
+    engine::testing::World w;
+    auto dir = TempDir("deep-cache");
+    w.settings().outboxDir = dir.string();
+    w.settings().internetReachability = 0;
+    WriteFile(dir / "remote-config-cache.json", "{\"saved_utc\":1,\"values\":" + Nested(60000) + "}");
+    const int warningsBefore = w.log().CountLevel(engine::LogLevel::Warning);
+    EXPECT_EQ(FetchOnce(w), ConfigOrigin::Default);
+    EXPECT_EQ(w.log().CountLevel(engine::LogLevel::Warning) - warningsBefore, 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RemoteConfig, TheCacheIsWrittenCompactWithoutFollowingALink) {
+    engine::testing::World w;
+    auto dir = TempDir("compact");
+    w.settings().outboxDir = dir.string();
+    WriteFile(dir / "precious.txt", "precious");
+    std::filesystem::create_symlink(dir / "precious.txt", dir / "remote-config-cache.json.tmp");
+    WriteFile(dir / "values.json", "{\n  \"a\": [[[1]]],\n  \"someKey\": \"text\"\n}\n");
+    w.settings().remoteConfigPath = (dir / "values.json").string();
+    ASSERT_EQ(FetchOnce(w), ConfigOrigin::Remote);
+    EXPECT_EQ(ReadAll(dir / "precious.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::exists(dir / "remote-config-cache.json.tmp"));
+    const std::string cache = ReadAll(dir / "remote-config-cache.json");
+    EXPECT_NE(cache.find("\"a\":[[[1]]]"), std::string::npos) << cache;
+    EXPECT_EQ(cache.find('\n'), cache.size() - 1) << "one line: " << cache;
+    std::filesystem::remove_all(dir);
 }

@@ -64,6 +64,39 @@ TEST(Outbox, WithoutAFolderKeepsRecordsInMemoryOnly) {
     EXPECT_EQ(box.records()[0]["k"], "v");
 }
 
+// The outbox file's name is ours: a link (or a second hard link) planted under it would send the
+// records into another file, so it is refused and the records stay in memory.
+TEST(Outbox, AFileThatIsALinkIsNotWrittenThrough) {
+    struct Case {
+        const char* what;
+        void (*plant)(const std::filesystem::path& target, const std::filesystem::path& name);
+    };
+    const Case cases[] = {
+        {"symbolic link", [](const auto& t, const auto& n) { std::filesystem::create_symlink(t, n); }},
+        {"hard link", [](const auto& t, const auto& n) { std::filesystem::create_hard_link(t, n); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::World w;
+        auto dir = TempDir("outbox-link");
+        std::filesystem::create_directories(dir);
+        w.settings().outboxDir = dir.string();
+        std::ofstream(dir / "precious.txt") << "precious\n";
+        c.plant(dir / "precious.txt", dir / "analytics.jsonl");
+        sdkcommon::Outbox box("analytics.jsonl");
+        box.Write({{"event", "x"}});
+        EXPECT_TRUE(box.fileFailed());
+        EXPECT_TRUE(box.path().empty());
+        EXPECT_EQ(box.records().size(), 1u);
+        std::ifstream in(dir / "precious.txt");
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "precious");
+        EXPECT_EQ(w.log().CountLevel(engine::LogLevel::Warning), 1);
+        std::filesystem::remove_all(dir);
+    }
+}
+
 TEST(AdScripts, OneShotsBeforeRulesBeforeDefaultsAndTheMostSpecificKeyFirst) {
     engine::testing::World w;
     sdkcommon::SeededRandom rng;
