@@ -331,23 +331,26 @@ TEST(TriggerRules, ReloadingTheSceneDropsItsPairsWithoutReports) {
 }
 
 // Two bodies inside one static trigger, built in one construction or one by one, kinematic or
-// dynamic: whichever leaves gets its exit (the zone too), the other keeps its stays.
+// dynamic: whichever leaves gets its exit (the zone too), the other keeps its stays; a body alone
+// inside gets its exit the same way.
 TEST(TriggerRules, TwoBodiesInOneTriggerEitherLeavesWithAnExit) {
+    enum class Leaves { First, Later, Alone };
     for (bool build : {false, true}) {
         for (bool kinematic : {false, true}) {
-            for (bool laterLeaves : {false, true}) {
-                SCOPED_TRACE(::testing::Message() << "build " << build << " kinematic " << kinematic << " later leaves "
-                                                << laterLeaves);
+            for (Leaves leaves : {Leaves::First, Leaves::Later, Leaves::Alone}) {
+                SCOPED_TRACE(::testing::Message() << "build " << build << " kinematic " << kinematic << " leaves "
+                                                << static_cast<int>(leaves));
                 EventLog log;
                 engine::testing::World w{physics_test::StepPerFrame()};
                 Object* bodies[2] = {};
+                const int count = leaves == Leaves::Alone ? 1 : 2;
                 auto make = [&](Scene& s) {
                     auto& zone = s.CreateObject("Zone");
                     auto& box = zone.AddComponent<BoxCollider>();
                     box.SetSize({2, 2, 2});
                     box.SetIsTrigger(true);
                     Record(zone, log);
-                    for (int i = 0; i < 2; ++i) {
+                    for (int i = 0; i < count; ++i) {
                         auto& o = s.CreateObject(i == 0 ? "First" : "Second");
                         o.transform().SetPosition({i == 0 ? 0.6f : -0.6f, 0, 0});
                         o.AddComponent<SphereCollider>().SetRadius(0.2f);
@@ -361,13 +364,14 @@ TEST(TriggerRules, TwoBodiesInOneTriggerEitherLeavesWithAnExit) {
                 else make(w.scene());
                 w.StepFrames(3);
                 log.Take();
-                Object& leaver = *bodies[laterLeaves ? 1 : 0];
-                const std::string stayer = bodies[laterLeaves ? 0 : 1]->name;
+                Object& leaver = *bodies[leaves == Leaves::Later ? 1 : 0];
+                const Object* stayer = leaves == Leaves::Alone ? nullptr : bodies[leaves == Leaves::Later ? 0 : 1];
+                const std::string stays = stayer ? "Zone stay " + stayer->name : "";
                 leaver.transform().SetPosition({10, 0, 0});
                 w.StepFrames(1);
-                EXPECT_EQ(log.Take(), "Zone stay " + stayer + "; Zone exit " + leaver.name);
+                EXPECT_EQ(log.Take(), (stayer ? stays + "; " : "") + "Zone exit " + leaver.name);
                 w.StepFrames(1);
-                EXPECT_EQ(log.Take(), "Zone stay " + stayer);
+                EXPECT_EQ(log.Take(), stays);
             }
         }
     }
