@@ -376,3 +376,95 @@ TEST(TriggerRules, TwoBodiesInOneTriggerEitherLeavesWithAnExit) {
         }
     }
 }
+
+namespace {
+
+// A static trigger "Zone" (2 m) at the origin; a kinematic body "Car" 10 m away carrying "Arm"
+// and below it "Sensor" (a trigger sphere) and "Bumper" (a solid sphere), 4 m to either side, and
+// a spare child "Dock" of the body placed so that the sensor under it would lie in the zone.
+struct CarryRig {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    Object* zone = nullptr;
+    Object* car = nullptr;
+    Object* arm = nullptr;
+    Object* sensor = nullptr;
+    Object* bumper = nullptr;
+    Object* dock = nullptr;
+
+    CarryRig() {
+        zone = &w.Create("Zone");
+        auto& box = zone->AddComponent<BoxCollider>();
+        box.SetSize({2, 2, 2});
+        box.SetIsTrigger(true);
+        Record(*zone, log);
+        car = &w.Create("Car");
+        car->transform().SetPosition({10, 0, 0});
+        car->AddComponent<Rigidbody>().SetIsKinematic(true);
+        arm = &w.Create("Arm", &car->transform());
+        sensor = &w.Create("Sensor", &arm->transform());
+        sensor->transform().SetLocalPosition({0, 0, 4});
+        auto& s = sensor->AddComponent<SphereCollider>();
+        s.SetRadius(0.2f);
+        s.SetIsTrigger(true);
+        bumper = &w.Create("Bumper", &arm->transform());
+        bumper->transform().SetLocalPosition({0, 0, -4});
+        bumper->AddComponent<SphereCollider>().SetRadius(0.2f);
+        dock = &w.Create("Dock", &car->transform());
+        dock->transform().SetLocalPosition({-10, 0, -4});
+    }
+    std::string Step() {
+        w.StepFrames(1);
+        return log.Take();
+    }
+};
+
+}  // namespace
+
+// The body's colliders keep their frame in it, and the trigger tests keep placed parts, only
+// while nothing they were taken from changed: every change of what lies between a collider and
+// its body, of the body's scale or of a static trigger shows at the next step.
+TEST(TriggerRules, KeptPlacesFollowEveryChange) {
+    struct Case {
+        const char* name;
+        std::function<void(CarryRig&)> act;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"the body alone moves: its colliders ride along", [](CarryRig& r) { r.car->transform().SetPosition({0, 0, 0}); },
+         ""},  // both 4 m aside of the zone
+        {"the middle object moves in the body",
+         [](CarryRig& r) { r.arm->transform().SetLocalPosition({-10, 0, -4}); }, "Zone enter Sensor"},
+        {"the trigger moves in the body", [](CarryRig& r) { r.sensor->transform().SetLocalPosition({-10, 0, 0}); },
+         "Zone enter Sensor"},
+        {"the solid collider moves in the body",
+         [](CarryRig& r) { r.bumper->transform().SetLocalPosition({-10, 0, 0}); }, "Zone enter Bumper"},
+        {"the middle object turns in the body",
+         [](CarryRig& r) {
+             r.car->transform().SetPosition({0, 0, 4});
+             r.arm->transform().SetLocalRotation(math::Euler(0, 180, 0));
+         },
+         "Zone enter Sensor"},
+        {"the body's scale shrinks the offsets",
+         [](CarryRig& r) {
+             r.car->transform().SetPosition({0, 0, 0});
+             r.car->transform().SetLocalScale({0.1f, 0.1f, 0.1f});
+         },
+         "Zone enter Sensor; Zone enter Bumper"},
+        {"the trigger goes under another object of the body",
+         [](CarryRig& r) { r.sensor->transform().SetParent(&r.dock->transform(), false); }, "Zone enter Sensor"},
+        {"the static trigger moves", [](CarryRig& r) { r.zone->transform().SetPosition({10, 0, 4}); },
+         "Zone enter Sensor"},
+        {"the static trigger grows over the sensor",
+         [](CarryRig& r) { r.zone->GetComponent<BoxCollider>()->SetSize({30, 2, 10}); },
+         "Zone enter Sensor; Zone enter Bumper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarryRig r;
+        EXPECT_EQ(r.Step(), "");
+        EXPECT_EQ(r.Step(), "");  // parts and frames kept from here on
+        c.act(r);
+        EXPECT_EQ(r.Step(), c.expected);
+    }
+}
