@@ -19,7 +19,7 @@ constexpr int kMaxContactsPerPair = 8;
 constexpr float kKinematicRoom = 0.4f;   // m a kinematic body's broadphase box reaches past its shape
 constexpr float kDynamicRoom = 0.4f;     // the same for a dynamic body across the ground (X and Z),
 constexpr float kDynamicRise = 0.02f;    // and up and down
-constexpr float kTriggerRoom = 0.4f;     // m the box of a body's trigger reaches past its shape
+constexpr float kTriggerRoom = 1.0f;     // m the box of a body's trigger reaches past its shape
 
 enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
 
@@ -670,7 +670,7 @@ void WorldImpl::DeliverSide(const PairRecord& r, bool sideA, int phase) {
     static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     bool called = false;  // DeliverPair found the pair valid; only a callback can change that
     for (Object* o : receivers) {
-        if (!o) continue;
+        if (!AnyListener(o, hooks)) continue;  // (as it is after the other receiver's callbacks)
         for (size_t k = 0;; ++k) {
             // Anything may have changed in the last callback: look everything up again.
             if (called && !EventValid(r)) return;
