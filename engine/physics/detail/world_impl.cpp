@@ -212,7 +212,11 @@ BodyState::~BodyState() {
 }
 
 btTransform BodyState::ObjectPose() const {
-    return rb->getWorldTransform() * btTransform(btQuaternion::getIdentity(), ToBt(-com));
+    // The centre-of-mass frame moved back by the centre: the same numbers as multiplying by
+    // (identity, -com), without building that frame.
+    btTransform t = rb->getWorldTransform();
+    t.getOrigin() -= t.getBasis() * ToBt(com);
+    return t;
 }
 
 void BodyState::SetObjectPose(const btTransform& pose, bool keepInterpolation) {
