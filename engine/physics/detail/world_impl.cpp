@@ -423,7 +423,8 @@ BodyState* WorldImpl::NearestBodyOf(const Object& start) const {
     for (const Object* o = &start; o; o = o->parentObject()) {
         for (const auto& comp : o->components()) {
             // Rigidbody is final: its exact type is the test.
-            if (typeid(*comp) != typeid(Rigidbody)) continue;
+            const Component& c = *comp;
+            if (typeid(c) != typeid(Rigidbody)) continue;
             auto* rb = static_cast<Rigidbody*>(comp.get());
             if (rb->state_ && rb->state_->inWorld && rb->state_->world == this) return rb->state_.get();
         }
