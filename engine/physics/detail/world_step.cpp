@@ -23,6 +23,11 @@ constexpr float kTriggerRoom = 1.0f;     // m the box of a body's trigger reache
 
 enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
 
+bool IsIdentity(const btTransform& t) {
+    const btMatrix3x3& b = t.getBasis();
+    return t.getOrigin().isZero() && b[0] == btVector3(1, 0, 0) && b[1] == btVector3(0, 1, 0) && b[2] == btVector3(0, 0, 1);
+}
+
 bool PairLess(const PairRecord& x, const PairRecord& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
 
 // An object some component of which overrides the report hooks of this kind.
@@ -205,7 +210,9 @@ void WorldImpl::UpdateTriggerHosts(BodyState& b, bool refreshAabbs) {
         const btTransform frame = pose * s->frameInBody;
         for (size_t i = 0; i < s->objects.size(); ++i) {
             btCollisionObject& o = *s->objects[i];
-            o.setWorldTransform(frame * s->leafLocal[i]);
+            // A part centred on the collider's frame (a sphere, a box without a centre) sits at it.
+            const btTransform& local = s->leafLocal[i];
+            o.setWorldTransform(IsIdentity(local) ? frame : frame * local);
             if (refreshAabbs) PadAabb(o, room);
         }
     }
