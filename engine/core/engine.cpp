@@ -641,10 +641,11 @@ void Engine::DestroyNow(Component& c) {
         goneScratch_.assign(1, &c);
         PruneLists(*obj.scene_, goneScratch_);
     }
+    const unsigned reports = c.reports_;  // read before the erase destroys the component
     if (it != list.end()) list.erase(it);
     obj.reportHooks_ = 0;
     for (const auto& rest : list) obj.reportHooks_ |= rest->reports_;
-    if (c.reports_) ReportHooksChanged();
+    if (reports) ReportHooksChanged();
 }
 
 }  // namespace engine

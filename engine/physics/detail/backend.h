@@ -110,11 +110,22 @@ struct ColliderState {
     BodyState* body = nullptr;
     btTransform frameInBody = btTransform::getIdentity();  // collider frame in the body object's frame
     btTransform frame = btTransform::getIdentity();        // static: the collider frame in the world
-    uint64_t signature = 0;
+    uint64_t signature = 0;  // static: the transform's world version where it was last placed
     // The hierarchy version when the nearest body was last looked up. Bodies joining or leaving
     // move the colliders below them themselves (AddBody, RemoveBody).
     uint64_t nearestChecked = ~0ull;
     bool moves = false;  // a static collider that has moved: the queries keep it with the bodies
+    // What `frameInBody` was last taken from: the local writes of the transforms from the
+    // collider's up to (not including) its body's, summed, under this hierarchy version and body
+    // scale. While all three hold, nothing between the two moved and the frame holds exactly.
+    uint64_t chainWrites = ~0ull;
+    uint64_t chainHierarchy = ~0ull;
+    Vector3 chainScale{0.0f};
+    // The parts placed in the world for the trigger tests: a body's collider's for the step
+    // `placedFor`, a static collider's that never moved until it changes (kPlacedStill).
+    static constexpr uint64_t kPlacedStill = ~0ull - 1;
+    std::vector<ShapePart> placed;
+    uint64_t placedFor = ~0ull;
 
     ~ColliderState();
     // The collider's rigid frame in world space (where the simulation holds it).
@@ -271,6 +282,10 @@ struct WorldImpl {
     // Records the colliders of a broadphase pair with a trigger side that overlap now (called from
     // the narrowphase of the step).
     void TestTriggerPair(const HostInfo& a, const HostInfo& b);
+    // The world parts of a collider (only `part` when >= 0) for the trigger tests of this step:
+    // [first, first + count), from the collider's kept parts or else filled into `scratch`.
+    void TriggerParts(ColliderState& s, int part, std::vector<ShapePart>& scratch, const ShapePart*& first,
+                      size_t& count);
 
     // Helpers shared with the wheel model.
     ColliderState* Resolve(const btCollisionObject* o, int childIndex) const;
@@ -364,6 +379,10 @@ private:
     void ListRemoveCollider(ColliderState& s);
     void ListRemoveBody(BodyState& b);
     void UpdateTriggerHosts(BodyState& b, bool refreshAabbs);
+    // Takes the collider's frame in its body from the transforms, and what it was taken from.
+    void TakeFrameInBody(ColliderState& s, const BodyState& b);
+    bool FrameInBodyCurrent(const ColliderState& s) const;
+    void RecordFrameInBody(ColliderState& s, const BodyState& b) const;
     void RecordSignatures(BodyState& b);
 
     void SyncPass();

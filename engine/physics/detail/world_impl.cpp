@@ -212,7 +212,11 @@ BodyState::~BodyState() {
 }
 
 btTransform BodyState::ObjectPose() const {
-    return rb->getWorldTransform() * btTransform(btQuaternion::getIdentity(), ToBt(-com));
+    // The centre-of-mass frame moved back by the centre: the same numbers as multiplying by
+    // (identity, -com), without building that frame.
+    btTransform t = rb->getWorldTransform();
+    t.getOrigin() -= t.getBasis() * ToBt(com);
+    return t;
 }
 
 void BodyState::SetObjectPose(const btTransform& pose, bool keepInterpolation) {
@@ -400,6 +404,7 @@ void WorldImpl::ListRemoveBody(BodyState& b) {
 
 void WorldImpl::BuildShape(ColliderState& s) {
     s.parts.clear();
+    s.placedFor = ~0ull;
     s.leaves.clear();
     s.leafLocal.clear();
     int n = s.owner->partCount();
@@ -418,7 +423,8 @@ BodyState* WorldImpl::NearestBodyOf(const Object& start) const {
     for (const Object* o = &start; o; o = o->parentObject()) {
         for (const auto& comp : o->components()) {
             // Rigidbody is final: its exact type is the test.
-            if (typeid(*comp) != typeid(Rigidbody)) continue;
+            const Component& c = *comp;
+            if (typeid(c) != typeid(Rigidbody)) continue;
             auto* rb = static_cast<Rigidbody*>(comp.get());
             if (rb->state_ && rb->state_->inWorld && rb->state_->world == this) return rb->state_.get();
         }
@@ -431,6 +437,7 @@ void WorldImpl::MakeStaticHost(ColliderState& s, bool bodyTrigger) {
     BoxesMoved(false);
     if (bodyTrigger) s.body->triggerHostsStale = true;
     s.frame = bodyTrigger ? s.body->ObjectPose() * s.frameInBody : TransformPose(*s.xf);
+    s.placedFor = ~0ull;
     size_t n = s.leaves.size();  // an empty box set: in the world, with nothing to touch
     s.hosts.assign(n, HostInfo{});
     int flags = bodyTrigger ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -477,10 +484,11 @@ void WorldImpl::AttachCollider(ColliderState& s) {
     if (!b) {
         s.body = nullptr;
         MakeStaticHost(s, false);
+        s.signature = TransformSignature(*s.xf);  // placed where the transform stands now
         return;
     }
     s.body = b;
-    s.frameInBody = TransformPose(*b->xf).inverse() * TransformPose(*s.xf);
+    TakeFrameInBody(s, *b);
     auto it = std::lower_bound(b->colliders.begin(), b->colliders.end(), &s,
                                [](const ColliderState* x, const ColliderState* y) { return x->id < y->id; });
     b->colliders.insert(it, &s);
@@ -571,7 +579,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
         DetachCollider(*s);
         ++s->epoch;
         s->body = &b;
-        s->frameInBody = TransformPose(*b.xf).inverse() * TransformPose(*s->xf);
+        TakeFrameInBody(*s, b);
         b.colliders.push_back(s);
     }
     std::sort(b.colliders.begin(), b.colliders.end(), [](const ColliderState* x, const ColliderState* y) { return x->id < y->id; });
@@ -830,22 +838,37 @@ void WorldImpl::BodyFlagsChanged(BodyState& b) {
     ApplyBodyFlags(b);
 }
 
-void WorldImpl::UpdateTriggerHosts(BodyState& b, bool refreshAabbs) {
-    if (b.triggerHostsStale) {
-        b.triggerHosts = false;
-        for (ColliderState* s : b.colliders) b.triggerHosts = b.triggerHosts || s->HasOwnHosts();
-        b.triggerHostsStale = false;
-    }
-    if (!b.triggerHosts) return;
-    btTransform pose = b.ObjectPose();
-    for (ColliderState* s : b.colliders)
-        if (s->HasOwnHosts()) s->PlaceHosts(pose * s->frameInBody, refreshAabbs ? world.get() : nullptr);
+namespace {
+
+// The local writes of the transforms from `from` up to (not including) `body`, summed: each count
+// only grows, so the sum stays the same exactly while none of them is written.
+uint64_t ChainWrites(const Transform& from, const Transform* body) {
+    uint64_t n = 0;
+    for (const Transform* t = &from; t && t != body; t = t->parent()) n += t->changeCount();
+    return n;
 }
 
-void WorldImpl::RecordSignatures(BodyState& b) {
-    b.signature = TransformSignature(*b.xf);
-    for (ColliderState* s : b.colliders) s->signature = TransformSignature(*s->xf);
+}  // namespace
+
+void WorldImpl::TakeFrameInBody(ColliderState& s, const BodyState& b) {
+    s.frameInBody = TransformPose(*b.xf).inverse() * TransformPose(*s.xf);
+    RecordFrameInBody(s, b);
 }
+
+void WorldImpl::RecordFrameInBody(ColliderState& s, const BodyState& b) const {
+    s.chainWrites = ChainWrites(*s.xf, b.xf);
+    s.chainHierarchy = HierarchyVersion();
+    s.chainScale = b.xf->lossyScale();
+}
+
+bool WorldImpl::FrameInBodyCurrent(const ColliderState& s) const {
+    const BodyState& b = *s.body;
+    return s.chainHierarchy == HierarchyVersion() && s.chainWrites == ChainWrites(*s.xf, b.xf) &&
+           s.chainScale == b.xf->lossyScale();
+}
+
+// The body's colliders need none: they follow what their frame in the body was taken from.
+void WorldImpl::RecordSignatures(BodyState& b) { b.signature = TransformSignature(*b.xf); }
 
 void WorldImpl::AddWheel(WheelCollider& w) {
     if (w.world_) return;

@@ -19,8 +19,14 @@ constexpr int kMaxContactsPerPair = 8;
 constexpr float kKinematicRoom = 0.4f;   // m a kinematic body's broadphase box reaches past its shape
 constexpr float kDynamicRoom = 0.4f;     // the same for a dynamic body across the ground (X and Z),
 constexpr float kDynamicRise = 0.02f;    // and up and down
+constexpr float kTriggerRoom = 1.0f;     // m the box of a body's trigger reaches past its shape
 
 enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
+
+bool IsIdentity(const btTransform& t) {
+    const btMatrix3x3& b = t.getBasis();
+    return t.getOrigin().isZero() && b[0] == btVector3(1, 0, 0) && b[1] == btVector3(0, 1, 0) && b[2] == btVector3(0, 0, 1);
+}
 
 bool PairLess(const PairRecord& x, const PairRecord& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
 
@@ -130,12 +136,10 @@ void WorldImpl::SyncBody(BodyState& b) {
         b.moveRotation.reset();
     }
     if (!kinematic) b.rb->activate(true);
-    if (kinematic) {
-        PadBodyAabb(b, btVector3(kKinematicRoom, kKinematicRoom, kKinematicRoom));
-    } else {
-        world->updateSingleAabb(b.rb.get());
-        b.boxValid = false;
-    }
+    // A dynamic body placed by game code (a leaning two-wheeler's roll, written every step) keeps
+    // the room its box has after a step, as after the step itself (WriteBack).
+    if (kinematic) PadBodyAabb(b, btVector3(kKinematicRoom, kKinematicRoom, kKinematicRoom));
+    else PadBodyAabb(b, btVector3(kDynamicRoom, kDynamicRise, kDynamicRoom));
     UpdateTriggerHosts(b, true);
 }
 
@@ -189,12 +193,44 @@ bool WorldImpl::PadAabb(btCollisionObject& o, const btVector3& room) {
     return true;
 }
 
+// The hosts of the body's triggers follow the body. Their broadphase boxes get room as the body's
+// own do (an overlap is decided by the exact test of the pair, never by the boxes), so Bullet's
+// tree is updated only when a trigger leaves its box.
+void WorldImpl::UpdateTriggerHosts(BodyState& b, bool refreshAabbs) {
+    if (b.triggerHostsStale) {
+        b.triggerHosts = false;
+        for (ColliderState* s : b.colliders) b.triggerHosts = b.triggerHosts || s->HasOwnHosts();
+        b.triggerHostsStale = false;
+    }
+    if (!b.triggerHosts) return;
+    const btTransform pose = b.ObjectPose();
+    const btVector3 room(kTriggerRoom, kTriggerRoom, kTriggerRoom);
+    for (ColliderState* s : b.colliders) {
+        if (!s->HasOwnHosts()) continue;
+        const btTransform frame = pose * s->frameInBody;
+        for (size_t i = 0; i < s->objects.size(); ++i) {
+            btCollisionObject& o = *s->objects[i];
+            // A part centred on the collider's frame (a sphere, a box without a centre) sits at it.
+            const btTransform& local = s->leafLocal[i];
+            o.setWorldTransform(IsIdentity(local) ? frame : frame * local);
+            if (refreshAabbs) PadAabb(o, room);
+        }
+    }
+}
+
 void WorldImpl::SyncCollider(ColliderState& s) {
     if (s.owner->object().layer != s.layer) LayerChanged(s);
     Transform& t = *s.xf;
-    uint64_t sig = TransformSignature(t);
-    if (sig == s.signature) return;
-    s.signature = sig;
+    if (s.body) {
+        // A collider of a body moves with it (the body's own pose, written every step, leaves its
+        // frame in the body as it was): only a write of a transform between the two, a new
+        // hierarchy or a new scale can change that frame, or the body it belongs to.
+        if (FrameInBodyCurrent(s)) return;
+    } else {
+        const uint64_t sig = TransformSignature(t);
+        if (sig == s.signature) return;
+        s.signature = sig;
+    }
     // Which body the collider belongs to changes only with the hierarchy (bodies that join or
     // leave move their colliders themselves).
     const uint64_t now = HierarchyVersion();
@@ -209,10 +245,18 @@ void WorldImpl::SyncCollider(ColliderState& s) {
     Vector3 scale = glm::abs(t.lossyScale());
     bool rescale = !math::Approximately(scale, s.scale, 1e-6f);
     if (s.body) {
-        // On the body's own object it moves with the body and nothing else can change.
-        if (!rescale && s.xf == s.body->xf) return;
         btTransform frame = TransformPose(*s.body->xf).inverse() * TransformPose(t);
-        if (!rescale && SameFrame(frame, s.frameInBody)) return;
+        if (!rescale && (s.xf == s.body->xf || SameFrame(frame, s.frameInBody))) {
+            RecordFrameInBody(s, *s.body);
+            return;
+        }
+        if (!rescale && s.HasOwnHosts()) {
+            // A trigger of the body moved on it: its hosts follow, nothing to rebuild.
+            s.frameInBody = frame;
+            RecordFrameInBody(s, *s.body);
+            s.PlaceHosts(s.body->ObjectPose() * frame, world.get());
+            return;
+        }
         DetachCollider(s);
         s.scale = scale;
         BuildShape(s);
@@ -229,6 +273,7 @@ void WorldImpl::SyncCollider(ColliderState& s) {
         MakeStaticHost(s, false);
     } else {
         s.frame = TransformPose(t);
+        s.placedFor = ~0ull;
         s.PlaceHosts(s.frame, world.get());
     }
     if (s.HasOwnHosts()) {
@@ -389,14 +434,40 @@ void WorldParts(const ColliderState& s, int part, std::vector<ShapePart>& out) {
         if (part < 0 || static_cast<size_t>(part) == i) out.push_back(shapes::Placed(s.parts[i], p, q));
 }
 
-bool AnyOverlap(const std::vector<ShapePart>& a, const std::vector<ShapePart>& b) {
-    for (const ShapePart& x : a)
-        for (const ShapePart& y : b)
-            if (shapes::Overlap(x, y)) return true;
+bool AnyOverlap(const ShapePart* a, size_t na, const ShapePart* b, size_t nb) {
+    for (size_t i = 0; i < na; ++i)
+        for (size_t j = 0; j < nb; ++j)
+            if (shapes::Overlap(a[i], b[j])) return true;
     return false;
 }
 
 }  // namespace
+
+// A body's colliders stand still during the step's narrowphase, and a static collider that never
+// moved stands still until it changes: their parts are placed once for all the pairs they meet.
+void WorldImpl::TriggerParts(ColliderState& s, int part, std::vector<ShapePart>& scratch, const ShapePart*& first,
+                             size_t& count) {
+    if (!s.body && s.moves) {
+        WorldParts(s, part, scratch);
+        first = scratch.data();
+        count = scratch.size();
+        return;
+    }
+    const uint64_t want = s.body ? steps : ColliderState::kPlacedStill;
+    if (s.placedFor != want) {
+        WorldParts(s, -1, s.placed);
+        s.placedFor = want;
+    }
+    first = s.placed.data();
+    count = s.placed.size();
+    if (part < 0) return;
+    if (static_cast<size_t>(part) < count) {
+        first += part;
+        count = 1;
+    } else {
+        count = 0;
+    }
+}
 
 void WorldImpl::TestTriggerPair(const HostInfo& h0, const HostInfo& h1) {
     // One side as (collider, part) entries: a static or trigger host carries one part of one
@@ -410,6 +481,8 @@ void WorldImpl::TestTriggerPair(const HostInfo& h0, const HostInfo& h1) {
             if (!s->trigger) fn(*s, -1);
     };
     forSide(h0, [&](ColliderState& c0, int part0) {
+        const ShapePart* first0 = nullptr;
+        size_t count0 = 0;
         bool parts0 = false;
         forSide(h1, [&](ColliderState& c1, int part1) {
             if (&c0 == &c1) return;
@@ -417,11 +490,13 @@ void WorldImpl::TestTriggerPair(const HostInfo& h0, const HostInfo& h1) {
             ColliderState* b = a == &c0 ? &c1 : &c0;
             if (!PairValid(*a, *b) || !Listened(*a, *b, Component::kReportTrigger)) return;
             if (!parts0) {
-                WorldParts(c0, part0, partsA);
+                TriggerParts(c0, part0, partsA, first0, count0);
                 parts0 = true;
             }
-            WorldParts(c1, part1, partsB);
-            if (!AnyOverlap(partsA, partsB)) return;
+            const ShapePart* first1 = nullptr;
+            size_t count1 = 0;
+            TriggerParts(c1, part1, partsB, first1, count1);
+            if (!AnyOverlap(first0, count0, first1, count1)) return;
             PairRecord r;
             r.idA = a->id;
             r.idB = b->id;
@@ -600,15 +675,17 @@ void WorldImpl::DeliverSide(const PairRecord& r, bool sideA, int phase) {
     if (!r.trigger) FillCollision(r, *self, *other, sideA, phase == kExit);
     static constexpr const char* kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static constexpr const char* kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    bool called = false;  // DeliverPair found the pair valid; only a callback can change that
     for (Object* o : receivers) {
-        if (!o) continue;
+        if (!AnyListener(o, hooks)) continue;  // (as it is after the other receiver's callbacks)
         for (size_t k = 0;; ++k) {
             // Anything may have changed in the last callback: look everything up again.
-            if (!EventValid(r)) return;
+            if (called && !EventValid(r)) return;
             if (!o->activeInHierarchy() || k >= o->components().size()) break;
             Component* c = o->components()[k].get();
             // A component that overrides none of these hooks would receive a call that does nothing.
             if (!c->awoken() || !(c->reportHooks() & hooks)) continue;
+            called = true;
             ColliderState* otherNow = SlotState(sideA ? r.slotB : r.slotA, sideA ? r.idB : r.idA);
             Collider& oc = *otherNow->owner;
             if (r.trigger) {

@@ -331,23 +331,26 @@ TEST(TriggerRules, ReloadingTheSceneDropsItsPairsWithoutReports) {
 }
 
 // Two bodies inside one static trigger, built in one construction or one by one, kinematic or
-// dynamic: whichever leaves gets its exit (the zone too), the other keeps its stays.
+// dynamic: whichever leaves gets its exit (the zone too), the other keeps its stays; a body alone
+// inside gets its exit the same way.
 TEST(TriggerRules, TwoBodiesInOneTriggerEitherLeavesWithAnExit) {
+    enum class Leaves { First, Later, Alone };
     for (bool build : {false, true}) {
         for (bool kinematic : {false, true}) {
-            for (bool laterLeaves : {false, true}) {
-                SCOPED_TRACE(::testing::Message() << "build " << build << " kinematic " << kinematic << " later leaves "
-                                                << laterLeaves);
+            for (Leaves leaves : {Leaves::First, Leaves::Later, Leaves::Alone}) {
+                SCOPED_TRACE(::testing::Message() << "build " << build << " kinematic " << kinematic << " leaves "
+                                                << static_cast<int>(leaves));
                 EventLog log;
                 engine::testing::World w{physics_test::StepPerFrame()};
                 Object* bodies[2] = {};
+                const int count = leaves == Leaves::Alone ? 1 : 2;
                 auto make = [&](Scene& s) {
                     auto& zone = s.CreateObject("Zone");
                     auto& box = zone.AddComponent<BoxCollider>();
                     box.SetSize({2, 2, 2});
                     box.SetIsTrigger(true);
                     Record(zone, log);
-                    for (int i = 0; i < 2; ++i) {
+                    for (int i = 0; i < count; ++i) {
                         auto& o = s.CreateObject(i == 0 ? "First" : "Second");
                         o.transform().SetPosition({i == 0 ? 0.6f : -0.6f, 0, 0});
                         o.AddComponent<SphereCollider>().SetRadius(0.2f);
@@ -361,14 +364,107 @@ TEST(TriggerRules, TwoBodiesInOneTriggerEitherLeavesWithAnExit) {
                 else make(w.scene());
                 w.StepFrames(3);
                 log.Take();
-                Object& leaver = *bodies[laterLeaves ? 1 : 0];
-                const std::string stayer = bodies[laterLeaves ? 0 : 1]->name;
+                Object& leaver = *bodies[leaves == Leaves::Later ? 1 : 0];
+                const Object* stayer = leaves == Leaves::Alone ? nullptr : bodies[leaves == Leaves::Later ? 0 : 1];
+                const std::string stays = stayer ? "Zone stay " + stayer->name : "";
                 leaver.transform().SetPosition({10, 0, 0});
                 w.StepFrames(1);
-                EXPECT_EQ(log.Take(), "Zone stay " + stayer + "; Zone exit " + leaver.name);
+                EXPECT_EQ(log.Take(), (stayer ? stays + "; " : "") + "Zone exit " + leaver.name);
                 w.StepFrames(1);
-                EXPECT_EQ(log.Take(), "Zone stay " + stayer);
+                EXPECT_EQ(log.Take(), stays);
             }
         }
+    }
+}
+
+namespace {
+
+// A static trigger "Zone" (2 m) at the origin; a kinematic body "Car" 10 m away carrying "Arm"
+// and below it "Sensor" (a trigger sphere) and "Bumper" (a solid sphere), 4 m to either side, and
+// a spare child "Dock" of the body placed so that the sensor under it would lie in the zone.
+struct CarryRig {
+    EventLog log;
+    engine::testing::World w{physics_test::StepPerFrame()};
+    Object* zone = nullptr;
+    Object* car = nullptr;
+    Object* arm = nullptr;
+    Object* sensor = nullptr;
+    Object* bumper = nullptr;
+    Object* dock = nullptr;
+
+    CarryRig() {
+        zone = &w.Create("Zone");
+        auto& box = zone->AddComponent<BoxCollider>();
+        box.SetSize({2, 2, 2});
+        box.SetIsTrigger(true);
+        Record(*zone, log);
+        car = &w.Create("Car");
+        car->transform().SetPosition({10, 0, 0});
+        car->AddComponent<Rigidbody>().SetIsKinematic(true);
+        arm = &w.Create("Arm", &car->transform());
+        sensor = &w.Create("Sensor", &arm->transform());
+        sensor->transform().SetLocalPosition({0, 0, 4});
+        auto& s = sensor->AddComponent<SphereCollider>();
+        s.SetRadius(0.2f);
+        s.SetIsTrigger(true);
+        bumper = &w.Create("Bumper", &arm->transform());
+        bumper->transform().SetLocalPosition({0, 0, -4});
+        bumper->AddComponent<SphereCollider>().SetRadius(0.2f);
+        dock = &w.Create("Dock", &car->transform());
+        dock->transform().SetLocalPosition({-10, 0, -4});
+    }
+    std::string Step() {
+        w.StepFrames(1);
+        return log.Take();
+    }
+};
+
+}  // namespace
+
+// The body's colliders keep their frame in it, and the trigger tests keep placed parts, only
+// while nothing they were taken from changed: every change of what lies between a collider and
+// its body, of the body's scale or of a static trigger shows at the next step.
+TEST(TriggerRules, KeptPlacesFollowEveryChange) {
+    struct Case {
+        const char* name;
+        std::function<void(CarryRig&)> act;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"the body alone moves: its colliders ride along", [](CarryRig& r) { r.car->transform().SetPosition({0, 0, 0}); },
+         ""},  // both 4 m aside of the zone
+        {"the middle object moves in the body",
+         [](CarryRig& r) { r.arm->transform().SetLocalPosition({-10, 0, -4}); }, "Zone enter Sensor"},
+        {"the trigger moves in the body", [](CarryRig& r) { r.sensor->transform().SetLocalPosition({-10, 0, 0}); },
+         "Zone enter Sensor"},
+        {"the solid collider moves in the body",
+         [](CarryRig& r) { r.bumper->transform().SetLocalPosition({-10, 0, 0}); }, "Zone enter Bumper"},
+        {"the middle object turns in the body",
+         [](CarryRig& r) {
+             r.car->transform().SetPosition({0, 0, 4});
+             r.arm->transform().SetLocalRotation(math::Euler(0, 180, 0));
+         },
+         "Zone enter Sensor"},
+        {"the body's scale shrinks the offsets",
+         [](CarryRig& r) {
+             r.car->transform().SetPosition({0, 0, 0});
+             r.car->transform().SetLocalScale({0.1f, 0.1f, 0.1f});
+         },
+         "Zone enter Sensor; Zone enter Bumper"},
+        {"the trigger goes under another object of the body",
+         [](CarryRig& r) { r.sensor->transform().SetParent(&r.dock->transform(), false); }, "Zone enter Sensor"},
+        {"the static trigger moves", [](CarryRig& r) { r.zone->transform().SetPosition({10, 0, 4}); },
+         "Zone enter Sensor"},
+        {"the static trigger grows over the sensor",
+         [](CarryRig& r) { r.zone->GetComponent<BoxCollider>()->SetSize({30, 2, 10}); },
+         "Zone enter Sensor; Zone enter Bumper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarryRig r;
+        EXPECT_EQ(r.Step(), "");
+        EXPECT_EQ(r.Step(), "");  // parts and frames kept from here on
+        c.act(r);
+        EXPECT_EQ(r.Step(), c.expected);
     }
 }
