@@ -6,18 +6,18 @@ bool CarOccupy::TryReserve(engine::Object& user) {
     if (isOccupied) return false;
     isOccupied = true;
     currentUser = user;
-    engine::Log::Info("🚗 " + object().name + " RESERVED by " + user.name);
+    engine::LogInfo("🚗 {} RESERVED by {}", object().name, user.name);
     return true;
 }
 
 void CarOccupy::EnterCar(engine::Object& user) {
     isOccupied = true;
     currentUser = user;
-    engine::Log::Info("🚗 " + object().name + " ENTERED by " + user.name);
+    engine::LogInfo("🚗 {} ENTERED by {}", object().name, user.name);
 }
 
 void CarOccupy::Release() {
-    engine::Log::Info("🚗 " + object().name + " RELEASED");
+    engine::LogInfo("🚗 {} RELEASED", object().name);
     currentUser.reset();
     isOccupied = false;
 }

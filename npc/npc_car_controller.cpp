@@ -130,8 +130,8 @@ float NPCCarController::SpeedOf(const engine::RaycastHit& hit) {
 
 void NPCCarController::StartBackOff(const engine::RaycastHit& hit) {
     const engine::Collider* c = hit.collider.get();
-    engine::Log::Info("NPC car " + object().name + " blocked by " + (c ? c->object().name : std::string("?")) +
-                      ": backing off");
+    engine::LogInfo("NPC car {} blocked by {}: backing off", object().name,
+                    c ? std::string_view(c->object().name) : std::string_view("?"));
     backingOff_ = true;
     backOffEnd_ = engine::Time::timeAsDouble() + kBackOffDuration;
     blockedFor_ = 0.0f;

@@ -32,6 +32,11 @@ void Info(std::string_view format, const A&... args) {
     if (engine::Log::Enabled(engine::LogLevel::Info))
         engine::Log::Write(engine::LogLevel::Info, engine::text::Format(format, args...));
 }
+template <class... A>
+void Warn(std::string_view format, const A&... args) {
+    if (engine::Log::Enabled(engine::LogLevel::Warning))
+        engine::Log::Write(engine::LogLevel::Warning, engine::text::Format(format, args...));
+}
 }  // namespace
 
 const std::string& NPC_Driver::Name() const { return object().name; }
@@ -39,6 +44,10 @@ const std::string& NPC_Driver::Name() const { return object().name; }
 void NPC_Driver::Awake() {
     agent_ = GetComponent<engine::NavMeshAgent>();
     npcAI_ = GetComponent<NPC_AI>();
+    // Boarding hides these colliders; the list is sized once so a boarding makes no allocation.
+    size_t colliders = 0;
+    object().ForEachComponentInChildren<engine::Collider>([&colliders](engine::Collider&) { ++colliders; }, true);
+    hiddenColliders_.reserve(colliders);
 }
 
 void NPC_Driver::Start() {
@@ -96,7 +105,7 @@ void NPC_Driver::UpdateDriver() {
 
     // A reserved car that went out of the world (block activation) is given up.
     if (carCandidate_ && !carCandidate_->activeInHierarchy()) {
-        engine::Log::Warning("[" + name + "] Car candidate inactive. Releasing car.");
+        Warn("[{0}] Car candidate inactive. Releasing car.", name);
         ReleaseCurrentCandidate();
     }
     if (canDriveCar && !currentCar_ && !carCandidate_ && engine::Time::time() >= nextCarSearchTime_) {
@@ -106,17 +115,17 @@ void NPC_Driver::UpdateDriver() {
     if (!carCandidate_ || currentCar_) return;
     engine::NavMeshAgent* a = agent_.get();
     if (!a) {
-        engine::Log::Warning("[" + name + "] No NavMeshAgent!");
+        Warn("[{0}] No NavMeshAgent!", name);
         return;
     }
     if (!a->enabled() || !a->isOnNavMesh()) {
-        engine::Log::Warning("[" + name + "] Agent invalid. Releasing car.");
+        Warn("[{0}] Agent invalid. Releasing car.", name);
         ReleaseCurrentCandidate();
         return;
     }
     // A car that keeps out of reach (one that drives away, or a walk that goes nowhere) is given up.
     if (engine::Time::timeAsDouble() - reservedAt_ >= kCandidateTimeout) {
-        engine::Log::Warning("[" + name + "] Car not reached in time. Releasing car and retrying.");
+        Warn("[{0}] Car not reached in time. Releasing car and retrying.", name);
         ReleaseCurrentCandidate();
         stuckTimer_ = 0.0f;
         nextCarSearchTime_ = engine::Time::time() + carSearchInterval;
@@ -179,7 +188,7 @@ void NPC_Driver::Walk(float sinceLastStep) {
     if (engine::math::Magnitude(a.velocity()) <= stuckVelocityThreshold) {
         stuckTimer_ += sinceLastStep;
         if (stuckTimer_ >= stuckTimeToRecover) {
-            engine::Log::Warning("[" + name + "] Stuck too long. Releasing car and retrying.");
+            Warn("[{0}] Stuck too long. Releasing car and retrying.", name);
             ReleaseCurrentCandidate();
             stuckTimer_ = 0.0f;
             nextCarSearchTime_ = 0.0f;
@@ -222,8 +231,8 @@ void NPC_Driver::ReleaseReservations() {
 
 // ---- boarding ----
 
-void NPC_Driver::RefuseBoarding(engine::Object* car, const std::string& warning) {
-    engine::Log::Warning(warning);
+void NPC_Driver::RefuseBoarding(engine::Object* car, std::string_view warning) {
+    Warn("[{0}] {1}", Name(), warning);
     // The refused car is given up when this NPC holds it (never another NPC's hold, never the car it sits in).
     if (car && car != currentCar_.get()) ReleaseIfMine(car);
 }
@@ -231,33 +240,34 @@ void NPC_Driver::RefuseBoarding(engine::Object* car, const std::string& warning)
 void NPC_Driver::HandleEnterCar(engine::Object* car) {
     const std::string& name = Name();
     if (!canDriveCar) {
-        RefuseBoarding(car, "[" + name + "] Driving disabled.");
+        RefuseBoarding(car, "Driving disabled.");
         return;
     }
     if (!car) {
-        engine::Log::Warning("[" + name + "] HandleEnterCar called with NULL car.");
+        Warn("[{0}] HandleEnterCar called with NULL car.", name);
         return;
     }
     if (currentCar_) {
-        RefuseBoarding(car, "[" + name + "] Already inside a car.");
+        RefuseBoarding(car, "Already inside a car.");
         return;
     }
     CarOccupy* occupy = car->GetComponent<CarOccupy>();
     if (occupy && !(occupy->currentUser == object())) {
-        engine::Log::Warning("[" + name + "] Tried to enter car not reserved by me.");
+        Warn("[{0}] Tried to enter car not reserved by me.", name);
         return;
     }
-    if (!occupy) engine::Log::Warning("[" + name + "] CarOccupy missing on car!");
+    if (!occupy) Warn("[{0}] CarOccupy missing on car!", name);
     // Checked before anything changes: a car nobody can drive is refused, not half boarded.
     NPCCarController* npcCar = car->GetComponentInParent<NPCCarController>();
     if (!npcCar) {
-        engine::Log::Error("[" + name + "] NPCCarController missing!");
+        if (engine::Log::Enabled(engine::LogLevel::Error))
+            engine::Log::Write(engine::LogLevel::Error, engine::text::Format("[{0}] NPCCarController missing!", name));
         ReleaseIfMine(car);
         return;
     }
     if (occupy) occupy->EnterCar(object());
     currentCar_ = car;
-    engine::Log::Info("🚗 [" + name + "] ENTERED CAR: " + car->name);
+    Info("🚗 [{0}] ENTERED CAR: {1}", name, car->name);
 
     if (engine::NavMeshAgent* a = agent_.get(); a && a->enabled()) {
         if (a->isOnNavMesh()) {
@@ -293,18 +303,20 @@ engine::Transform& NPC_Driver::CreateTemporaryTargetNear(engine::Transform& car)
 }
 
 void NPC_Driver::SetRenderersEnabled(bool on) {
-    for (engine::Renderer* r : GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(on);
+    object().ForEachComponentInChildren<engine::Renderer>([on](engine::Renderer& r) { r.SetEnabled(on); }, true);
 }
 
 // An NPC in a car leaves no invisible body behind: it would stop the cars' obstacle rays and take hits.
 void NPC_Driver::SetCollidersEnabled(bool on) {
     if (!on) {
         hiddenColliders_.clear();
-        for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true)) {
-            if (!c->enabled()) continue;
-            c->SetEnabled(false);
-            hiddenColliders_.emplace_back(c);
-        }
+        object().ForEachComponentInChildren<engine::Collider>(
+            [this](engine::Collider& c) {
+                if (!c.enabled()) return;
+                c.SetEnabled(false);
+                hiddenColliders_.emplace_back(&c);
+            },
+            true);
         return;
     }
     for (auto& c : hiddenColliders_)
@@ -359,6 +371,6 @@ void NPC_Driver::HandleDriveComplete(engine::Object* car) {
     SearchForNearbyCar();
     if (carCandidate_ && npc::AgentValid(agent_.get())) {
         agent_->SetDestination(carCandidate_->transform().position());
-        engine::Log::Info("🏃 NPC running to next car: " + carCandidate_->name);
+        Info("🏃 NPC running to next car: {0}", carCandidate_->name);
     }
 }

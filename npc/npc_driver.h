@@ -12,6 +12,7 @@
 #include "engine/core/behaviour.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -67,7 +68,7 @@ protected:
 private:
     void Walk(float sinceLastStep);
     float ArrivalDistance(const engine::NavMeshAgent& a, const engine::Vector3& carPos) const;
-    void RefuseBoarding(engine::Object* car, const std::string& warning);
+    void RefuseBoarding(engine::Object* car, std::string_view warning);
     void SetCollidersEnabled(bool on);
     bool ExitPointBlocked(const engine::Vector3& point, const engine::Object& car) const;
     void ReleaseIfMine(engine::Object* car);

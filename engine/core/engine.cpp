@@ -264,13 +264,17 @@ void Engine::MoveToPersistent(Object& root) {
     MarkDirty();
 }
 
+// Depth first; children are read by index, so a visit may add objects (they are visited too).
+void Engine::VisitTree(Object& o, const std::function<void(Object&)>& fn) {
+    fn(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) VisitTree(*o.children_[i], fn);
+}
+
 void Engine::VisitObjects(const std::function<void(Object&)>& fn) {
-    std::function<void(Object&)> visit = [&](Object& o) {
-        fn(o);
-        for (size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i]);
-    };
-    for (Scene* s : loadedScenes())
-        for (size_t i = 0; i < s->roots_.size(); ++i) visit(*s->roots_[i]);
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        if (!s) continue;
+        for (size_t i = 0; i < s->roots_.size(); ++i) VisitTree(*s->roots_[i], fn);
+    }
 }
 
 // ---- life cycle ----

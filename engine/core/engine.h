@@ -186,6 +186,7 @@ public:
     // Runs fn and logs an exception that escapes it, naming the component.
     void Guard(const Component* c, const char* what, const std::function<void()>& fn);
     void VisitObjects(const std::function<void(Object&)>& fn);
+    static void VisitTree(Object& o, const std::function<void(Object&)>& fn);
 
 private:
     // Walks the services by index: a hook may create another service (Get<S>) during the walk,

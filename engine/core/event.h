@@ -124,8 +124,15 @@ private:
         return h;
     }
 
+    // A raise in progress holds the list it runs over, so a change then goes to a copy; with no
+    // raise running the list is changed where it is (a scene's worth of subscriptions made or
+    // undone one by one would otherwise copy the whole list each time).
     template <class F>
     void Mutate(F&& f) {
+        if (handlers_ && handlers_.use_count() == 1) {
+            f(*handlers_);
+            return;
+        }
         auto next = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_)
                               : std::make_shared<std::vector<Handler>>();
         f(*next);

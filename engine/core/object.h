@@ -272,6 +272,11 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    // Calls f(T&) for each component GetComponentsInChildren would return, in the same order,
+    // without building a list. f must not add or remove objects or components.
+    template <class T, class F> void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        VisitInChildren<T>(f, includeInactive);
+    }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // The report hooks (Component::kReport*) some component of this object overrides.
@@ -291,8 +296,10 @@ private:
     void SetSceneRecursive(Scene* s);
     void RecomputeActive(bool parentActive);
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    // Calls f(T&) on the components of type T here and below, depth first, until f returns true
+    // (a stop); true when stopped.
+    template <class T, class F>
+    bool VisitInChildren(F& f, bool includeInactive) const;
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
@@ -327,32 +334,39 @@ std::vector<T*> Object::GetComponents() const {
     return out;
 }
 
-template <class T>
-void Object::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+template <class T, class F>
+bool Object::VisitInChildren(F& f, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return false;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyedCalled_) {
-            out.push_back(t);
-            if (firstOnly) return;
+        auto* t = dynamic_cast<T*>(c.get());
+        if (!t || c->destroyedCalled_) continue;
+        if constexpr (std::is_same_v<decltype(f(*t)), bool>) {
+            if (f(*t)) return true;
+        } else {
+            f(*t);
         }
     }
-    for (const auto& child : children_) {
-        child->CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+    for (const auto& child : children_)
+        if (child->VisitInChildren<T>(f, includeInactive)) return true;
+    return false;
 }
 
 template <class T>
 T* Object::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    T* found = nullptr;
+    auto first = [&found](T& t) {
+        found = &t;
+        return true;
+    };
+    VisitInChildren<T>(first, includeInactive);
+    return found;
 }
 
 template <class T>
 std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive, false);
+    auto collect = [&out](T& t) { out.push_back(&t); };
+    VisitInChildren<T>(collect, includeInactive);
     return out;
 }
 

@@ -457,6 +457,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Copy(const NavMeshData& baked) {
 
 bool NavMeshData::RebuildTile(int tx, int tz, const std::vector<NavVolume>& carve) {
     Impl& m = *impl_;
+    ++revision_;
     if (!m.nav || !m.TileInRange(tx, tz)) return false;
     if (dtTileRef old = m.nav->getTileRefAt(tx, tz, 0)) m.nav->removeTile(old, nullptr, nullptr);
     std::vector<std::string> errors;

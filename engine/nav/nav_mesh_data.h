@@ -8,6 +8,7 @@
 #include "engine/nav/nav_build_input.h"
 #include "engine/nav/nav_types.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,12 +48,15 @@ public:
     // Rebuilds one tile from the bake geometry, cutting out `carve` as well. False when the tile
     // lies outside the mesh or the build failed (the old tile is then gone).
     bool RebuildTile(int tx, int tz, const std::vector<NavVolume>& carve);
+    // Counts the tile rebuilds: a mesh whose count has not moved still holds what it was made with.
+    uint64_t revision() const { return revision_; }
 
     Impl& impl() { return *impl_; }
     const Impl& impl() const { return *impl_; }
 
 private:
     std::unique_ptr<Impl> impl_;
+    uint64_t revision_ = 0;
 };
 
 class NavMeshBuilder {

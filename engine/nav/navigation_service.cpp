@@ -158,6 +158,11 @@ struct NavigationService::Impl {
     NavigationSettings settings;
     std::unique_ptr<NavMeshData> mesh;
     BakeCache cache;
+    // Cache entries are numbered as they are baked; the mesh in use records the entry it was
+    // copied from (0: none) and its revision then.
+    uint64_t cacheGeneration = 0;
+    uint64_t meshGeneration = 0;
+    uint64_t meshRevision = 0;
     bool attempted = false;  // a bake ran for the scenes loaded now
     bool baking = false;
     float lastBakeMs = 0.0f;
@@ -330,15 +335,21 @@ struct NavigationService::Impl {
         const bool reuse = cache.mesh && cache.key == key && SameBake(cache, input, settings.build, carve);
         if (!reuse) {
             cache.mesh = NavMeshBuilder::Build(input, settings.build, carve);
+            ++cacheGeneration;
             cache.key = key;
             cache.input = input;
             cache.settings = settings.build;
             cache.carve = carve;
         }
-        std::unique_ptr<NavMeshData> baked = NavMeshBuilder::Copy(*cache.mesh);
+        // The mesh in use already is that copy when it came from this cache entry and no tile of
+        // it was rebuilt since (a restart of a scene without carving): it is kept as it is.
+        const bool keep = reuse && mesh && meshGeneration == cacheGeneration && mesh->revision() == meshRevision;
+        std::unique_ptr<NavMeshData> baked = keep ? std::move(mesh) : NavMeshBuilder::Copy(*cache.mesh);
         for (int a = 0; a < NavArea::kMaxAreas; ++a) baked->SetAreaCost(a, areaCosts[a]);
         DestroyCrowd();
         mesh = std::move(baked);
+        meshGeneration = cacheGeneration;
+        meshRevision = mesh->revision();
         dirtyTiles.clear();
         attempted = true;
         lastBakeMs = mesh->bakeMilliseconds();

@@ -3,6 +3,8 @@
 #include "engine/physics/detail/backend.h"
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -46,25 +48,32 @@ Rigidbody* Collider::attachedRigidbody() const {
     return state_ && state_->inWorld && state_->body ? state_->body->owner : nullptr;
 }
 
+// The world parts are read one by one so the per-step queries (bounds, closest points) build no list.
+int Collider::WorldPartCount() const {
+    return state_ && state_->inWorld ? static_cast<int>(state_->parts.size()) : partCount();
+}
+
+ShapePart Collider::WorldPart(int index) const {
+    if (state_ && state_->inWorld) return state_->WorldPart(index);
+    const Transform& t = transform();
+    return shapes::Placed(shapes::Scaled(part(index), t.lossyScale()), t.position(), t.rotation());
+}
+
 std::vector<ShapePart> Collider::WorldParts() const {
     std::vector<ShapePart> out;
-    if (state_ && state_->inWorld) {
-        for (int i = 0; i < static_cast<int>(state_->parts.size()); ++i) out.push_back(state_->WorldPart(i));
-        return out;
-    }
-    const Transform& t = transform();
-    Vector3 scale = t.lossyScale();
-    for (int i = 0; i < partCount(); ++i) out.push_back(shapes::Placed(shapes::Scaled(part(i), scale), t.position(), t.rotation()));
+    const int n = WorldPartCount();
+    out.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) out.push_back(WorldPart(i));
     return out;
 }
 
 Vector3 Collider::ClosestPoint(const Vector3& point) const {
-    std::vector<ShapePart> parts = WorldParts();
-    if (parts.empty()) return point;
-    Vector3 best = shapes::ClosestPoint(parts[0], point);
+    const int n = WorldPartCount();
+    if (n <= 0) return point;
+    Vector3 best = shapes::ClosestPoint(WorldPart(0), point);
     float bestD = math::SqrMagnitude(best - point);
-    for (size_t i = 1; i < parts.size(); ++i) {
-        Vector3 c = shapes::ClosestPoint(parts[i], point);
+    for (int i = 1; i < n; ++i) {
+        Vector3 c = shapes::ClosestPoint(WorldPart(i), point);
         float d = math::SqrMagnitude(c - point);
         if (d < bestD) {
             best = c;
@@ -75,10 +84,10 @@ Vector3 Collider::ClosestPoint(const Vector3& point) const {
 }
 
 Bounds Collider::bounds() const {
-    std::vector<ShapePart> parts = WorldParts();
-    if (parts.empty()) return Bounds{transform().position(), Vector3(0.0f)};
-    Bounds b = shapes::PartBounds(parts[0]);
-    for (size_t i = 1; i < parts.size(); ++i) b.Encapsulate(shapes::PartBounds(parts[i]));
+    const int n = WorldPartCount();
+    if (n <= 0) return Bounds{transform().position(), Vector3(0.0f)};
+    Bounds b = shapes::PartBounds(WorldPart(0));
+    for (int i = 1; i < n; ++i) b.Encapsulate(shapes::PartBounds(WorldPart(i)));
     return b;
 }
 

@@ -65,6 +65,8 @@ protected:
     void ShapeChanged();
 
 private:
+    int WorldPartCount() const;
+    ShapePart WorldPart(int index) const;
     friend struct detail::WorldImpl;
     bool isTrigger_ = false;
     std::unique_ptr<detail::ColliderState> state_;
