@@ -645,10 +645,11 @@ void Engine::DestroyNow(Component& c) {
         goneScratch_.assign(1, &c);
         PruneLists(*obj.scene_, goneScratch_);
     }
+    const bool reported = c.reports_ != 0;  // read before the erase below frees the component
     if (it != list.end()) list.erase(it);
     obj.reportHooks_ = 0;
     for (const auto& rest : list) obj.reportHooks_ |= rest->reports_;
-    if (c.reports_) ReportHooksChanged();
+    if (reported) ReportHooksChanged();
 }
 
 }  // namespace engine
