@@ -119,6 +119,16 @@ void GameManager::ShowSavedGenderCamera() {
     SetObjectActiveIf(thirdPersonCameraGril, !male);
 }
 
+void GameManager::ShowCarControls() {
+    SetObjectActiveIf(player, false);
+    SetActiveIf(playercanvas, false);
+    SetActiveIf(carcanvas, true);
+    SetActiveIf(exitcarbutton, true);
+    SetActiveIf(playercamera, false);
+    SetActiveIf(carcamera, true);
+    SetActiveIf(carEnterbutton, false);
+}
+
 void GameManager::SetCarIndexes() {
     for (size_t i = 0; i < cars.size(); ++i) {
         if (!cars[i]) continue;

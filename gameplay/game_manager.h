@@ -119,6 +119,8 @@ public:
     void ConfigurePlayer();
     // The follow camera of the saved gender on, the other off (every vehicle exit returns to it).
     void ShowSavedGenderCamera();
+    // The player hidden and the car's HUD, exit button and camera on (every car entry).
+    void ShowCarControls();
     void SetCarIndexes();
     void SetCarCameraPositions();
     void SetObjectsActive(bool state);

@@ -265,13 +265,7 @@ engine::Routine GameManager::SwapRoutine(engine::Ref<KinematicTrafficCar> car) {
     car->object().SetActive(false);
     drivable->transform().SetPositionAndRotation(traffic.position() + engine::Vector3(0.0f, kDrivableLift, 0.0f),
                                                  traffic.rotation());
-    if (player) player->object().SetActive(false);
-    SetActiveIf(playercanvas, false);
-    SetActiveIf(carcanvas, true);
-    SetActiveIf(exitcarbutton, true);
-    SetActiveIf(playercamera, false);
-    SetActiveIf(carcamera, true);
-    SetActiveIf(carEnterbutton, false);
+    ShowCarControls();
     drivable->SetActive(true);
     gameplay::StopBody(*drivable);
     // The exit button shows from here on: a tap during this fade is kept and run when it ends.

@@ -279,13 +279,7 @@ engine::Routine GameManager::SwapRoutinePhone(int trafficCarindex) {
         engine::Transform& spot = trycarphonepos->transform();
         car->transform().SetPositionAndRotation(spot.position(), spot.rotation());
     }
-    SetObjectActiveIf(player, false);
-    SetActiveIf(playercanvas, false);
-    SetActiveIf(carcanvas, true);
-    SetActiveIf(exitcarbutton, true);
-    SetActiveIf(playercamera, false);
-    SetActiveIf(carcamera, true);
-    SetActiveIf(carEnterbutton, false);
+    ShowCarControls();
     isDrivingPhoneCar = true;
     SetActiveIf(phoneBtn, false);
     car->SetActive(true);

@@ -4,6 +4,8 @@
 #include "app/play_script.h"
 #include "packages/android/android_bridge.h"
 
+#include "engine/testing/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,36 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "cg-runner-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        dir_ = made ? made : tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string File(const std::string& name) const { return (dir_ / name).string(); }
-
-private:
-    fs::path dir_;
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using engine::testing::ReadFileBytes;
+using engine::testing::TempDir;
+using engine::testing::WriteFileBytes;
 
 app::RunOptions Options(const TempDir& dir, const std::string& script) {
     app::RunOptions o;
     o.scriptPath = dir.File("script.txt");
-    WriteText(o.scriptPath, script);
+    WriteFileBytes(o.scriptPath, script);
     o.prefsPath = dir.File("prefs.db");
     o.outboxDir = "";
     o.logFile = dir.File("run.log");
@@ -58,7 +38,7 @@ app::RunOptions Options(const TempDir& dir, const std::string& script) {
 }  // namespace
 
 TEST(Runner, AScriptThatCannotBeReadStopsTheRunWithExitTwo) {
-    TempDir dir;
+    TempDir dir("cg-runner");
     app::RunOptions o = Options(dir, "0.2 quit\n");
     fs::create_directory(dir.File("a-directory"));
     for (const std::string& path : {dir.File("a-directory"), dir.File("missing.txt")}) {
@@ -84,11 +64,11 @@ TEST(Runner, ACheckThatNeverRanFailsTheRunWithItsLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        TempDir dir;
+        TempDir dir("cg-runner");
         app::RunOptions o = Options(dir, c.script);
         o.maxSeconds = c.maxSeconds;
         EXPECT_EQ(app::Run(o), c.exitCode);
-        const std::string log = ReadText(o.logFile);
+        const std::string log = ReadFileBytes(o.logFile);
         if (*c.logged) {
             EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         } else {
@@ -98,18 +78,18 @@ TEST(Runner, ACheckThatNeverRanFailsTheRunWithItsLine) {
 }
 
 TEST(Runner, TheLogFileIsContinuedAfterARelaunchAndStartedAfreshOtherwise) {
-    TempDir dir;
+    TempDir dir("cg-runner");
     app::RunOptions o = Options(dir, "0.2 log second run\n0.3 quit\n");
-    WriteText(o.logFile, "[error] Restarting app due to main thread freeze...\n");
+    WriteFileBytes(o.logFile, "[error] Restarting app due to main thread freeze...\n");
     setenv(android::Bridge::kRelaunchedVariable, "1", 1);
     ASSERT_EQ(app::Run(o), 0);
-    std::string log = ReadText(o.logFile);
+    std::string log = ReadFileBytes(o.logFile);
     EXPECT_EQ(log.rfind("[error] Restarting app due to main thread freeze...\n", 0), 0u) << log;
     EXPECT_NE(log.find("script: second run"), std::string::npos) << log;
     EXPECT_EQ(std::getenv(android::Bridge::kRelaunchedVariable), nullptr) << "the mark is read once";
 
     ASSERT_EQ(app::Run(o), 0);
-    log = ReadText(o.logFile);
+    log = ReadFileBytes(o.logFile);
     EXPECT_EQ(log.find("Restarting app"), std::string::npos) << log;
 }
 

@@ -2,6 +2,8 @@
 // link, reads are bounded and refuse what is not a file.
 #include "engine/core/files.h"
 
+#include "engine/testing/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,36 +20,14 @@ using engine::files::WriteMode;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "cg-files-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        dir_ = made ? made : tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string File(const std::string& name) const { return (dir_ / name).string(); }
-
-private:
-    fs::path dir_;
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using engine::testing::ReadFileBytes;
+using engine::testing::TempDir;
+using engine::testing::WriteFileBytes;
 
 }  // namespace
 
 TEST(Files, EveryFileOpenedForWritingIsCloseOnExec) {
-    TempDir dir;
+    TempDir dir("cg-files");
     for (WriteMode mode : {WriteMode::Truncate, WriteMode::Append, WriteMode::TruncateOwnName}) {
         std::FILE* f = engine::files::OpenForWriting(dir.File("out.txt"), mode);
         ASSERT_NE(f, nullptr);
@@ -57,15 +37,15 @@ TEST(Files, EveryFileOpenedForWritingIsCloseOnExec) {
 }
 
 TEST(Files, ModesTruncateOrAppendAndOurOwnNamesRefuseLinks) {
-    TempDir dir;
+    TempDir dir("cg-files");
     const std::string path = dir.File("log.txt");
-    WriteText(path, "old\n");
+    WriteFileBytes(path, "old\n");
     std::FILE* f = engine::files::OpenForWriting(path, WriteMode::Append);
     std::fputs("new\n", f);
     std::fclose(f);
-    EXPECT_EQ(ReadText(path), "old\nnew\n");
+    EXPECT_EQ(ReadFileBytes(path), "old\nnew\n");
 
-    WriteText(dir.File("target.txt"), "precious");
+    WriteFileBytes(dir.File("target.txt"), "precious");
     fs::create_symlink(dir.File("target.txt"), dir.File("link.jsonl"));
     fs::create_hard_link(dir.File("target.txt"), dir.File("hard.jsonl"));
     std::string error;
@@ -78,12 +58,12 @@ TEST(Files, ModesTruncateOrAppendAndOurOwnNamesRefuseLinks) {
     EXPECT_EQ(engine::files::OpenForWriting(dir.File("fifo.jsonl"), WriteMode::TruncateOwnName, &error),
               nullptr)
         << "refused at once, never waiting for a reader";
-    EXPECT_EQ(ReadText(dir.File("target.txt")), "precious");
+    EXPECT_EQ(ReadFileBytes(dir.File("target.txt")), "precious");
 }
 
 TEST(Files, ReadsAreBoundedAndOnlyOfFiles) {
-    TempDir dir;
-    WriteText(dir.File("small.txt"), "12345");
+    TempDir dir("cg-files");
+    WriteFileBytes(dir.File("small.txt"), "12345");
     fs::create_directory(dir.File("a-directory"));
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
     struct Case {
@@ -108,22 +88,22 @@ TEST(Files, ReadsAreBoundedAndOnlyOfFiles) {
 }
 
 TEST(Files, ReplacingAFileNeverWritesThroughALinkUnderTheTemporaryName) {
-    TempDir dir;
+    TempDir dir("cg-files");
     const std::string path = dir.File("cache.json");
-    WriteText(dir.File("precious.txt"), "precious");
+    WriteFileBytes(dir.File("precious.txt"), "precious");
     fs::create_symlink(dir.File("precious.txt"), path + ".tmp");
-    WriteText(path, "old");
+    WriteFileBytes(path, "old");
     ASSERT_TRUE(engine::files::ReplaceFile(path, "new"));
-    EXPECT_EQ(ReadText(path), "new");
-    EXPECT_EQ(ReadText(dir.File("precious.txt")), "precious");
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(ReadFileBytes(dir.File("precious.txt")), "precious");
     EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
 }
 
 TEST(Files, ACopyGoesOnlyToANewName) {
-    TempDir dir;
-    WriteText(dir.File("from.db"), std::string(40000, 'x'));
+    TempDir dir("cg-files");
+    WriteFileBytes(dir.File("from.db"), std::string(40000, 'x'));
     ASSERT_TRUE(engine::files::CopyToNewFile(dir.File("from.db"), dir.File("copy.db")));
-    EXPECT_EQ(ReadText(dir.File("copy.db")), std::string(40000, 'x'));
+    EXPECT_EQ(ReadFileBytes(dir.File("copy.db")), std::string(40000, 'x'));
     EXPECT_FALSE(engine::files::CopyToNewFile(dir.File("from.db"), dir.File("copy.db")))
         << "no file replaced";
     fs::create_symlink(dir.File("elsewhere.db"), dir.File("link.db"));

@@ -1,9 +1,11 @@
 // The preference store on SQLite: typed round trips, restarts, saves on pause and quit, and
 // damaged files that must never crash the game nor be lost.
-#include "engine/prefs/player_prefs.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/testing/world.h"
+
+#include "engine/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -31,32 +33,9 @@ using engine::testing::WorldOptions;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "cg-prefs-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        dir_ = made ? made : tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string File(const std::string& name) const { return (dir_ / name).string(); }
-
-private:
-    fs::path dir_;
-};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using engine::testing::ReadFileBytes;
+using engine::testing::TempDir;
+using engine::testing::WriteFileBytes;
 
 // Runs fixed SQL on a database file, as another program would.
 void RunSql(const std::string& path, const char* sql) {
@@ -66,7 +45,9 @@ void RunSql(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
-int Warnings(World& w) { return w.log().CountLevel(engine::LogLevel::Warning); }
+int Warnings(World& w) {
+    return w.log().CountLevel(engine::LogLevel::Warning);
+}
 
 WorldOptions WithFile(const std::string& path) {
     WorldOptions o;
@@ -100,7 +81,7 @@ TEST(PrefsRoundTrip, InMemoryWorldKeepsValuesThroughACleanRestart) {
 }
 
 TEST(PrefsRoundTrip, FileKeepsValuesAndTypesThroughARestart) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     World w(WithFile(dir.File("prefs.db")));
     WriteSample();
     w.Restart();
@@ -142,7 +123,7 @@ TEST(PrefsRoundTrip, AwkwardKeysAndValuesSurviveAFile) {
         {"nan", PrefValue::Float(std::numeric_limits<float>::quiet_NaN())},
         {"long", PrefValue::String(std::string(100000, 'z'))},
     };
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
     {
         PrefsStore store(path);
@@ -164,7 +145,7 @@ TEST(PrefsRoundTrip, AwkwardKeysAndValuesSurviveAFile) {
 }
 
 TEST(PrefsRoundTrip, SaveReplacesTheWholeSavedImage) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
     PrefsStore store(path);
     store.SetInt("a", 1);
@@ -258,7 +239,8 @@ TEST(PrefsTypes, ScriptTextIsTypedByItsForm) {
     };
     for (const auto& c : cases) {
         PrefValue got = PrefValue::FromScriptText(c.text, c.quoted);
-        EXPECT_TRUE(got == c.want) << c.text << " gave " << engine::PrefTypeName(got.type) << " " << got.Text();
+        EXPECT_TRUE(got == c.want) << c.text << " gave " << engine::PrefTypeName(got.type) << " "
+                                   << got.Text();
     }
 }
 
@@ -315,7 +297,7 @@ TEST(PrefsSaving, ACleanQuitSavesWhatTheTeardownWrote) {
 }
 
 TEST(PrefsSaving, NothingChangedNothingWritten) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
     World w(WithFile(path));
     EXPECT_EQ(PlayerPrefs::GetInt("Coins", 500), 500);
@@ -335,7 +317,7 @@ TEST(PrefsSaving, WithoutAnEngineReadsGiveDefaultsAndWritesAreDropped) {
 // ---- missing and damaged files ----
 
 TEST(PrefsFiles, AMissingFileGivesAnEmptyStoreAndOneWarning) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("sub-missing.db");
     World w(WithFile(path));
     EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
@@ -353,29 +335,29 @@ std::string SavedStoreBytes(const TempDir& dir) {
     store.SetInt("Coins", 750);
     for (int i = 0; i < 200; ++i) store.SetString("filler" + std::to_string(i), std::string(100, 'x'));
     EXPECT_TRUE(store.Save());
-    return ReadBytes(path);
+    return ReadFileBytes(path);
 }
 }  // namespace
 
 // Every kind of damage: an empty store, one warning, the user's bytes kept beside it, and the
 // next save writes a fresh store in place.
 TEST(PrefsFiles, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string good = SavedStoreBytes(dir);
     struct Case {
         const char* name;
         std::function<void(const std::string&)> damage;
     };
     const std::vector<Case> cases = {
-        {"text", [](const std::string& p) { WriteBytes(p, "Coins=750\nthis is not a database\n"); }},
+        {"text", [](const std::string& p) { WriteFileBytes(p, "Coins=750\nthis is not a database\n"); }},
         {"zeroed header",
-         [&](const std::string& p) { WriteBytes(p, std::string(100, '\0') + good.substr(100)); }},
-        {"truncated", [&](const std::string& p) { WriteBytes(p, good.substr(0, good.size() / 3)); }},
+         [&](const std::string& p) { WriteFileBytes(p, std::string(100, '\0') + good.substr(100)); }},
+        {"truncated", [&](const std::string& p) { WriteFileBytes(p, good.substr(0, good.size() / 3)); }},
         {"scrambled pages",
          [&](const std::string& p) {
              std::string bad = good;
              for (size_t i = 4096; i < bad.size(); i += 7) bad[i] = static_cast<char>(bad[i] ^ 0x5a);
-             WriteBytes(p, bad);
+             WriteFileBytes(p, bad);
          }},
         {"foreign database",
          [](const std::string& p) {
@@ -396,7 +378,7 @@ TEST(PrefsFiles, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
          }},
         {"trigger under our mark",
          [&](const std::string& p) {
-             WriteBytes(p, good);
+             WriteFileBytes(p, good);
              RunSql(p, "CREATE TRIGGER keep BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
          }},
     };
@@ -404,37 +386,37 @@ TEST(PrefsFiles, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.File(std::string(c.name) + ".db");
         c.damage(path);
-        const std::string before = ReadBytes(path);
+        const std::string before = ReadFileBytes(path);
         {
             World w(WithFile(path));
             EXPECT_EQ(PlayerPrefs::GetInt("Coins", 500), 500);
             EXPECT_EQ(Warnings(w), 1);
             EXPECT_TRUE(w.log().Contains(path + ".corrupt-1"));
-            EXPECT_EQ(ReadBytes(path + ".corrupt-1"), before);
+            EXPECT_EQ(ReadFileBytes(path + ".corrupt-1"), before);
             PlayerPrefs::SetInt("ConsentAd", 1);
         }  // the clean quit saves a fresh store
         auto saved = PrefsStore::ReadSaved(path);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(saved->size(), 1u);
-        EXPECT_EQ(ReadBytes(path + ".corrupt-1"), before);
+        EXPECT_EQ(ReadFileBytes(path + ".corrupt-1"), before);
     }
 }
 
 TEST(PrefsFiles, ASecondDamagedFileDoesNotOverwriteTheFirstCopy) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
-    WriteBytes(path, "first damage");
+    WriteFileBytes(path, "first damage");
     { PrefsStore s(path); }
-    WriteBytes(path, "second damage");
+    WriteFileBytes(path, "second damage");
     { PrefsStore s(path); }
-    EXPECT_EQ(ReadBytes(path + ".corrupt-1"), "first damage");
-    EXPECT_EQ(ReadBytes(path + ".corrupt-2"), "second damage");
+    EXPECT_EQ(ReadFileBytes(path + ".corrupt-1"), "first damage");
+    EXPECT_EQ(ReadFileBytes(path + ".corrupt-2"), "second damage");
 }
 
 TEST(PrefsFiles, AnEmptyFileGivesAnEmptyStoreAndOneWarning) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
-    WriteBytes(path, "");
+    WriteFileBytes(path, "");
     World w(WithFile(path));
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));
     EXPECT_EQ(Warnings(w), 1);
@@ -444,22 +426,22 @@ TEST(PrefsFiles, AnEmptyFileGivesAnEmptyStoreAndOneWarning) {
 }
 
 TEST(PrefsFiles, AFileReplacedDuringTheRunIsKeptAsideBeforeSaving) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
     World w(WithFile(path));
     PlayerPrefs::SetInt("Coins", 10);
     ASSERT_TRUE(PlayerPrefs::Save());
     fs::remove(path);
     RunSql(path, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('keep me');");
-    const std::string foreign = ReadBytes(path);
+    const std::string foreign = ReadFileBytes(path);
     PlayerPrefs::SetInt("Coins", 20);
     ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_EQ(ReadBytes(path + ".corrupt-1"), foreign);
+    EXPECT_EQ(ReadFileBytes(path + ".corrupt-1"), foreign);
     EXPECT_EQ(PrefsStore::ReadSaved(path)->at("Coins").i, 20);
 }
 
 TEST(PrefsFiles, APathThatIsADirectoryIsLeftAloneAndNeverWritten) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("a-directory");
     fs::create_directory(path);
     World w(WithFile(path));
@@ -470,21 +452,22 @@ TEST(PrefsFiles, APathThatIsADirectoryIsLeftAloneAndNeverWritten) {
 }
 
 TEST(PrefsFiles, UnreadableRowsAreSkippedAndACopyIsKept) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
     {
         PrefsStore s(path);
         s.SetInt("Coins", 750);
         ASSERT_TRUE(s.Save());
     }
-    RunSql(path, "INSERT INTO prefs VALUES('future', 9, x'00'); INSERT INTO prefs VALUES('big', 0, 9999999999);");
-    const std::string before = ReadBytes(path);
+    RunSql(path,
+           "INSERT INTO prefs VALUES('future', 9, x'00'); INSERT INTO prefs VALUES('big', 0, 9999999999);");
+    const std::string before = ReadFileBytes(path);
     World w(WithFile(path));
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 750);
     EXPECT_FALSE(PlayerPrefs::HasKey("future"));
     EXPECT_FALSE(PlayerPrefs::HasKey("big"));
     EXPECT_EQ(Warnings(w), 1);
-    EXPECT_EQ(ReadBytes(path + ".corrupt-1"), before);
+    EXPECT_EQ(ReadFileBytes(path + ".corrupt-1"), before);
 }
 
 TEST(PrefsFiles, ADamagedMemoryImageIsKeptAsideToo) {
@@ -603,14 +586,14 @@ struct WarningCount {
 // SQLite reads a store whose key index is zeroed (the rows are intact) and finds the damage only
 // when a save rewrites the index: the save keeps the file aside and writes every value afresh.
 TEST(PrefsFiles, DamageFirstFoundByASaveIsKeptAsideAndTheValuesWrittenAfresh) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string good = SavedStoreBytes(dir);
     const int index = RootPage(dir.File("good.db"), "sqlite_autoindex_prefs_1");
     ASSERT_GT(index, 1);
     std::string damaged = good;
     std::fill(damaged.begin() + (index - 1) * 4096, damaged.begin() + index * 4096, '\0');
     const std::string path = dir.File("prefs.db");
-    WriteBytes(path, damaged);
+    WriteFileBytes(path, damaged);
     {
         World w(WithFile(path));
         EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 750);
@@ -620,7 +603,7 @@ TEST(PrefsFiles, DamageFirstFoundByASaveIsKeptAsideAndTheValuesWrittenAfresh) {
         EXPECT_EQ(Warnings(w), 1);
         EXPECT_TRUE(w.log().Contains(path + ".corrupt-1"));
     }
-    EXPECT_EQ(ReadBytes(path + ".corrupt-1"), damaged);
+    EXPECT_EQ(ReadFileBytes(path + ".corrupt-1"), damaged);
     auto saved = PrefsStore::ReadSaved(path);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->at("Coins").i, 999);
@@ -638,12 +621,12 @@ TEST(PrefsFiles, AReadOnlyStoreStaysInPlaceWithOneWarning) {
     for (const Case& c :
          {Case{"read-only", false, 750}, Case{"read-only with a save cut short", true, 500}}) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        TempDir dir("cg-prefs");
         const std::string path = dir.File("prefs.db");
-        WriteBytes(path, SavedStoreBytes(dir));
+        WriteFileBytes(path, SavedStoreBytes(dir));
         if (c.hotJournal) LeaveHotJournal(path);
         ASSERT_EQ(fs::exists(path + "-journal"), c.hotJournal);
-        const std::string before = ReadBytes(path);
+        const std::string before = ReadFileBytes(path);
         fs::permissions(dir.File(""), fs::perms::all);
         for (const std::string& f : {path, path + "-journal"})
             if (fs::exists(f))
@@ -660,7 +643,7 @@ TEST(PrefsFiles, AReadOnlyStoreStaysInPlaceWithOneWarning) {
             store.Save();
             if (warnings.count() != 1) problems += std::to_string(warnings.count()) + " warnings; ";
             if (fs::exists(path + ".corrupt-1")) problems += "moved aside; ";
-            if (ReadBytes(path) != before) problems += "the file changed; ";
+            if (ReadFileBytes(path) != before) problems += "the file changed; ";
             return problems;
         });
         EXPECT_EQ(fs::exists(path + "-journal"), c.hotJournal);
@@ -669,7 +652,7 @@ TEST(PrefsFiles, AReadOnlyStoreStaysInPlaceWithOneWarning) {
 
 // Without a copy of the unreadable rows, a save would drop them for good: it is not made.
 TEST(PrefsFiles, WithoutASafetyCopyTheStoreIsNotSaved) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
     {
         PrefsStore s(path);
@@ -677,20 +660,21 @@ TEST(PrefsFiles, WithoutASafetyCopyTheStoreIsNotSaved) {
         ASSERT_TRUE(s.Save());
     }
     RunSql(path, "INSERT INTO prefs VALUES('future', 9, x'00');");
-    const std::string before = ReadBytes(path);
-    for (int n = 1; n < 10000; ++n) WriteBytes(path + ".corrupt-" + std::to_string(n), "");  // no free name
+    const std::string before = ReadFileBytes(path);
+    for (int n = 1; n < 10000; ++n)
+        WriteFileBytes(path + ".corrupt-" + std::to_string(n), "");  // no free name
     World w(WithFile(path));
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 750);
     EXPECT_EQ(Warnings(w), 1);
     PlayerPrefs::SetInt("Coins", 800);
     EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
 }
 
 // "file:" names a plain relative path, never a URI with options: the store at X/p.db is not the
 // one "file:X/p.db" means, so it is neither read nor replaced.
 TEST(PrefsFiles, AFileUriIsAPlainPath) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     fs::create_directories(dir.File("X"));
     fs::create_directories(dir.File("file:X"));
     const std::string real = dir.File("X/p.db");
@@ -699,7 +683,7 @@ TEST(PrefsFiles, AFileUriIsAPlainPath) {
         for (int i = 0; i < 11; ++i) s.SetInt("key" + std::to_string(i), i);
         ASSERT_TRUE(s.Save());
     }
-    const std::string before = ReadBytes(real);
+    const std::string before = ReadFileBytes(real);
     fs::current_path(dir.File(""));
     for (const char* name : {"file:X/p.db", "file:X/p.db?mode=memory", "file:X/p.db?vfs=unix-none&mode=rw"}) {
         SCOPED_TRACE(name);
@@ -709,7 +693,7 @@ TEST(PrefsFiles, AFileUriIsAPlainPath) {
             s.SetInt("Coins", 5);
             EXPECT_TRUE(s.Save());
         }
-        EXPECT_EQ(ReadBytes(real), before);
+        EXPECT_EQ(ReadFileBytes(real), before);
         EXPECT_FALSE(fs::exists(dir.File("X/p.db.corrupt-1")));
         auto saved = PrefsStore::ReadSaved(dir.File(name));
         ASSERT_TRUE(saved.has_value()) << "written at the literal path";
@@ -719,7 +703,7 @@ TEST(PrefsFiles, AFileUriIsAPlainPath) {
 
 // A name the store makes up ("<file>.corrupt-N") is never written through a link planted there.
 TEST(PrefsFiles, ALinkUnderASafetyCopyNameIsNotFollowed) {
-    TempDir dir;
+    TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
     {
         PrefsStore s(path);
@@ -727,7 +711,7 @@ TEST(PrefsFiles, ALinkUnderASafetyCopyNameIsNotFollowed) {
         ASSERT_TRUE(s.Save());
     }
     RunSql(path, "INSERT INTO prefs VALUES('future', 9, x'00');");
-    const std::string before = ReadBytes(path);
+    const std::string before = ReadFileBytes(path);
     fs::create_symlink(dir.File("elsewhere.db"), path + ".corrupt-1");
     {
         World w(WithFile(path));
@@ -735,5 +719,5 @@ TEST(PrefsFiles, ALinkUnderASafetyCopyNameIsNotFollowed) {
     }
     EXPECT_FALSE(fs::exists(dir.File("elsewhere.db")));
     EXPECT_TRUE(fs::is_symlink(path + ".corrupt-1"));
-    EXPECT_EQ(ReadBytes(path + ".corrupt-2"), before);
+    EXPECT_EQ(ReadFileBytes(path + ".corrupt-2"), before);
 }
