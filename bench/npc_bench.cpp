@@ -15,7 +15,9 @@
 // BM_RawFloor is the same city written straight on Bullet and DetourCrowd with no engine: the
 // city's static boxes, one box per car casting four wheel rays per 0.02 s step (spring and damper
 // on each wheel, the traffic half pushed round its block), and one crowd agent per NPC (its
-// avoidance quality, speed and route) on the navigation mesh baked from the same city.
+// avoidance quality, speed and route) on the navigation mesh baked from the same city. It runs
+// at the growth sizes too (50/25, 1000/500, 0/20, 0/500): the libraries' own cost per NPC and per
+// car grows with the city (more memory touched per frame), and the engine's growth is read beside it.
 //
 // BM_SteadyFrameAllocations counts heap allocations over 600 steady frames (after 30 s) of the
 // 200 NPC / 100 car scene with the log level off and the NPCs' fire off. BM_NpcFrame's third argument turns the
@@ -431,7 +433,13 @@ void BM_RawFloor(benchmark::State& state) {
     state.counters["cars"] = cars;
     state.counters["static_boxes"] = static_cast<double>(raw.statics.size());
 }
-BENCHMARK(BM_RawFloor)->Args({200, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawFloor)
+    ->Args({200, 100})
+    ->Args({50, 25})
+    ->Args({1000, 500})
+    ->Args({0, 20})
+    ->Args({0, 500})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- heap allocations in steady frames ----
 
