@@ -73,62 +73,8 @@ content::CityOptions CityFor(int npcs, int cars) {
     return city;
 }
 
-std::vector<Vector3> Ring(const Vector3& c, float r) {
-    return {c + Vector3(-r, 0, -r), c + Vector3(-r, 0, r), c + Vector3(r, 0, r), c + Vector3(r, 0, -r)};
-}
-
-struct CarSpec {
-    Vector3 position;
-    float heading = 0.0f;
-    bool traffic = false;
-    std::vector<Vector3> route;
-};
-
-CarSpec CarAt(const content::CityOptions& city, int i) {
-    const int blocks = city.blocksPerSide * city.blocksPerSide;
-    const int block = i / 2 % blocks + 1;
-    const int round = i / (2 * blocks);
-    const Vector3 c = content::BlockCenter(city, block);
-    const std::vector<Vector3> loop = content::BlockLoop(city, block);
-    CarSpec s;
-    if (i % 2 == 0) {  // traffic: round its block, spaced along the west side
-        s.traffic = true;
-        s.position = loop[0] + Vector3(0, 0, 10.0f + 15.0f * static_cast<float>(round));
-        s.route = {loop[1], loop[2], loop[3], loop[0]};
-    } else {  // parked on the sidewalk along the south side, for the drivers
-        s.position = Vector3(c.x - 20.0f + 8.0f * static_cast<float>(round % 6), 0, c.z - 28.0f);
-        s.heading = 270.0f;
-        s.route = {loop[3], loop[0], loop[1], loop[2]};
-    }
-    return s;
-}
-
-content::NpcOptions NpcAt(const content::CityOptions& city, int i) {
-    const int blocks = city.blocksPerSide * city.blocksPerSide;
-    const int block = i % blocks + 1;
-    const int k = i / blocks;
-    const Vector3 c = content::BlockCenter(city, block);
-    content::NpcOptions o;
-    o.name = "Npc" + std::to_string(i);
-    o.route = Ring(c, 25.0f + 0.5f * static_cast<float>(k % 4));
-    o.position = o.route[static_cast<size_t>(k % 4)] + Vector3(0.7f * static_cast<float>(k / 4), 0, 0);
-    switch (i % 4) {
-        case 0:
-        case 1:  // armed patrols
-            o.armed = true;
-            o.followLoop = i % 8 == 1;
-            break;
-        case 2:  // drivers
-            o.driver = true;
-            o.canShoot = false;
-            break;
-        default:  // park exercisers, every other one on the spot
-            o.kind = content::NpcKind::Exerciser;
-            o.exercise = k % 2 == 0;
-            break;
-    }
-    return o;
-}
+// Both sides place the i-th car and NPC as the scale tests' crowd does (content::CrowdCarOptions,
+// content::CrowdNpcOptions).
 
 // ---- the engine side ----
 
@@ -179,18 +125,10 @@ struct Scene {
             content::GameplayRig rig = content::BuildGameplayRig(s, {.spawn = c.playerSpawn, .ground = false});
             content::EquipPlayerWeapons(rig);
             for (int i = 0; i < carCount; ++i) {
-                const CarSpec spec = CarAt(city, i);
-                content::NpcCarOptions o;
-                o.name = "Car" + std::to_string(i);
-                o.carIndex = false;
-                o.traffic = spec.traffic;
-                o.position = spec.position;
-                o.heading = spec.heading;
-                o.route = spec.route;
-                rig.gm->cars.emplace_back(content::BuildNpcCar(s, o));
+                rig.gm->cars.emplace_back(content::BuildNpcCar(s, content::CrowdCarOptions(city, i)));
             }
             for (int i = 0; i < npcCount; ++i) {
-                content::NpcOptions o = NpcAt(city, i);
+                content::NpcOptions o = content::CrowdNpcOptions(city, i);
                 if (!npcFire) o.canShoot = false;
                 content::BuildNpc(s, o);
             }
@@ -289,9 +227,9 @@ struct RawFloor {
         }
         world.setGravity(btVector3(0, -9.81f, 0));
         chassis.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.45f, 0)), &hull);
-        for (int i = 0; i < carCount; ++i) AddCar(CarAt(city, i));
+        for (int i = 0; i < carCount; ++i) AddCar(content::CrowdCarOptions(city, i));
         SetUpCrowd(npcCount);
-        for (int i = 0; i < npcCount; ++i) AddAgent(NpcAt(city, i));
+        for (int i = 0; i < npcCount; ++i) AddAgent(content::CrowdNpcOptions(city, i));
         for (int i = 0; i < 180; ++i) Frame();  // settled on the springs, walking
     }
     ~RawFloor() {
@@ -310,7 +248,7 @@ struct RawFloor {
         statics.push_back(std::move(obj));
     }
 
-    void AddCar(const CarSpec& s) {
+    void AddCar(const content::NpcCarOptions& s) {
         constexpr float kMass = 1200.0f;
         btVector3 inertia;
         chassis.calculateLocalInertia(kMass, inertia);

@@ -334,53 +334,64 @@ CityOptions CrowdCity(int npcs) {
     return city;
 }
 
+NpcCarOptions CrowdCarOptions(const CityOptions& city, int i) {
+    const int blocks = std::max(1, city.blocksPerSide * city.blocksPerSide);
+    const int block = i / 2 % blocks + 1;
+    const int round = i / (2 * blocks);
+    const Vector3 c = BlockCenter(city, block);
+    const std::vector<Vector3> loop = BlockLoop(city, block);
+    NpcCarOptions o;
+    o.name = "Car" + std::to_string(i);
+    o.carIndex = false;
+    if (i % 2 == 0) {  // traffic: round its block, spaced along the west side
+        o.traffic = true;
+        o.position = loop[0] + Vector3(0, 0, 10.0f + 15.0f * static_cast<float>(round));
+        o.route = {loop[1], loop[2], loop[3], loop[0]};
+    } else {  // parked on the sidewalk along the south side, for the drivers
+        o.position = Vector3(c.x - 20.0f + 8.0f * static_cast<float>(round % 6), 0, c.z - 28.0f);
+        o.heading = 270.0f;
+        o.route = {loop[3], loop[0], loop[1], loop[2]};
+    }
+    return o;
+}
+
+NpcOptions CrowdNpcOptions(const CityOptions& city, int i) {
+    const int blocks = std::max(1, city.blocksPerSide * city.blocksPerSide);
+    const int block = i % blocks + 1;
+    const int k = i / blocks;
+    const Vector3 c = BlockCenter(city, block);
+    NpcOptions o;
+    o.name = "Npc" + std::to_string(i);
+    o.route = Ring(c, 25.0f + 0.5f * static_cast<float>(k % 4));
+    o.position = o.route[static_cast<size_t>(k % 4)] + Vector3(0.7f * static_cast<float>(k / 4), 0, 0);
+    switch (i % 4) {
+        case 0:
+        case 1:  // armed patrols
+            o.armed = true;
+            o.followLoop = i % 8 == 1;
+            break;
+        case 2:  // drivers
+            o.driver = true;
+            o.canShoot = false;
+            break;
+        default:  // park exercisers, every other one on the spot
+            o.kind = NpcKind::Exerciser;
+            o.exercise = k % 2 == 0;
+            break;
+    }
+    return o;
+}
+
 Crowd AddNpcCrowd(engine::Scene& scene, GameManager& gm, const CityOptions& city, int npcs, int cars) {
     Crowd out;
-    const int blocks = std::max(1, city.blocksPerSide * city.blocksPerSide);
     for (int i = 0; i < cars; ++i) {
-        const int block = i / 2 % blocks + 1;
-        const int round = i / (2 * blocks);
-        const Vector3 c = BlockCenter(city, block);
-        const std::vector<Vector3> loop = BlockLoop(city, block);
-        NpcCarOptions o;
-        o.name = "Car" + std::to_string(i);
-        o.carIndex = false;
-        if (i % 2 == 0) {  // traffic: round its block, spaced along the west side
-            o.traffic = true;
-            o.position = loop[0] + Vector3(0, 0, 10.0f + 15.0f * static_cast<float>(round));
-            o.route = {loop[1], loop[2], loop[3], loop[0]};
-        } else {  // parked on the sidewalk along the south side, for the drivers
-            o.position = Vector3(c.x - 20.0f + 8.0f * static_cast<float>(round % 6), 0, c.z - 28.0f);
-            o.heading = 270.0f;
-            o.route = {loop[3], loop[0], loop[1], loop[2]};
-        }
+        const NpcCarOptions o = CrowdCarOptions(city, i);
         engine::Object& car = BuildNpcCar(scene, o);
         gm.cars.emplace_back(car);
         (o.traffic ? out.trafficCars : out.parkedCars).emplace_back(car);
     }
     for (int i = 0; i < npcs; ++i) {
-        const int block = i % blocks + 1;
-        const int k = i / blocks;
-        const Vector3 c = BlockCenter(city, block);
-        NpcOptions o;
-        o.name = "Npc" + std::to_string(i);
-        o.route = Ring(c, 25.0f + 0.5f * static_cast<float>(k % 4));
-        o.position = o.route[static_cast<size_t>(k % 4)] + Vector3(0.7f * static_cast<float>(k / 4), 0, 0);
-        switch (i % 4) {
-            case 0:
-            case 1:  // armed patrols
-                o.armed = true;
-                o.followLoop = i % 8 == 1;
-                break;
-            case 2:  // drivers
-                o.driver = true;
-                o.canShoot = false;
-                break;
-            default:  // park exercisers, every other one on the spot
-                o.kind = NpcKind::Exerciser;
-                o.exercise = k % 2 == 0;
-                break;
-        }
+        const NpcOptions o = CrowdNpcOptions(city, i);
         engine::Object& npc = BuildNpc(scene, o);
         if (o.driver) out.drivers.emplace_back(npc.GetComponent<NPC_AI>());
     }

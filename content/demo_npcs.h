@@ -124,6 +124,9 @@ struct Crowd {
     std::vector<engine::Ref<NPC_AI>> drivers;
 };
 CityOptions CrowdCity(int npcs);
+// The i-th car and the i-th NPC of that crowd (the benchmarks lay out their raw sides alike).
+NpcCarOptions CrowdCarOptions(const CityOptions& city, int i);
+NpcOptions CrowdNpcOptions(const CityOptions& city, int i);
 Crowd AddNpcCrowd(engine::Scene& scene, GameManager& gm, const CityOptions& city, int npcs, int cars);
 
 }  // namespace content
