@@ -19,6 +19,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/wheels/wheel_collider.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -200,6 +201,17 @@ struct WheelWork {
     float sprung = 0.0f;
     float forwardSlip = 0.0f, sidewaysSlip = 0.0f;
     Vector3 fwdDir{0.0f}, sideDir{0.0f};
+
+    // Fixed through one physics step's sub-steps (the body changes only its velocity there):
+    // offsets from the centre of mass, tyre directions, effective masses and step coefficients.
+    btVector3 relAt{0, 0, 0}, relPoint{0, 0, 0}, relAttach{0, 0, 0};
+    Vector3 at{0.0f}, fwd{0.0f}, side{0.0f};
+    float preload = 0.0f, mAssumed = 0.0f, springRate = 0.0f, target = 0.0f, travel = 0.0f;
+    float damping = 0.0f, implicitDiv = 1.0f;
+    float radius = 0.0f, inertia = 0.0f, motorStep = 0.0f, brakeStep = 0.0f, dampDiv = 1.0f;
+    float invLongLocked = 0.0f, invLongFree = 0.0f, hInvLongLocked = 0.0f, hInvLongFree = 0.0f;
+    float invLat = 0.0f, hInvLat = 0.0f, peakXUnit = 0.0f, peakYUnit = 0.0f;
+    WheelFrictionCurve fc{}, sc{};
 };
 
 // Ray and sweep candidate filter.

@@ -27,10 +27,6 @@ Vector3 PointVelocity(const btRigidBody& rb, const Vector3& p) {
     return FromBt(rb.getVelocityInLocalPoint(rel));
 }
 
-Vector3 GroundVelocity(const WheelWork& ww, const Vector3& p) {
-    return ww.groundMover ? PointVelocity(*ww.groundMover->rb, p) : Vector3(0.0f);
-}
-
 void ApplyImpulse(btRigidBody& rb, const Vector3& impulse, const Vector3& at) {
     rb.applyImpulse(ToBt(impulse), ToBt(at) - rb.getCenterOfMassPosition());
 }
@@ -113,12 +109,71 @@ void CastWheel(WorldImpl& world, WheelWork& ww, const BodyState* exclude) {
     ww.groundBody = ww.groundMover && ww.groundMover->Dynamic() ? ww.groundMover : nullptr;
 }
 
-// Brake (holds the wheel still when it can) and spin damping.
-void BrakeAndDamp(WheelCollider& w, float& omega, float h, float inertia) {
-    float brake = h * w.brakeTorque() / inertia;
+// Brake (holds the wheel still when it can) and spin damping; `brake` is the spin the brake
+// takes in the step, `dampDiv` the damping's divisor.
+void BrakeAndDamp(float& omega, float brake, float dampDiv) {
     if (std::fabs(omega) <= brake) omega = 0.0f;
     else omega -= std::copysign(brake, omega);
-    omega /= 1.0f + h * w.wheelDampingRate() / inertia;
+    omega /= dampDiv;
+}
+
+float WheelInertia(const WheelCollider& w) {
+    float r = std::max(w.radius(), 1e-3f);
+    return std::max(0.5f * w.mass() * r * r, 1e-4f);
+}
+
+// The body's velocity at `at` (offset `rel` from its centre of mass) relative to the ground's.
+inline Vector3 RelVelocity(const btRigidBody& rb, const WheelWork& ww, const btVector3& rel, const Vector3& at) {
+    Vector3 v = FromBt(rb.getVelocityInLocalPoint(rel));
+    return ww.groundMover ? v - PointVelocity(*ww.groundMover->rb, at) : v - Vector3(0.0f);
+}
+
+// What a wheel's sub-steps read that holds through the physics step: inside the sub-steps the
+// body changes only its velocity, so its centre, frame, inverse masses and inertia stay put.
+void Prepare(const btRigidBody& rb, const Rigidbody& owner, const Vector3& gravity, const btVector3& com,
+             float minSprung, float h, WheelWork& ww) {
+    const WheelCollider& w = *ww.w;
+    ww.radius = std::max(w.radius(), 1e-3f);
+    ww.inertia = WheelInertia(w);
+    ww.motorStep = h * w.motorTorque() / ww.inertia;
+    ww.brakeStep = h * w.brakeTorque() / ww.inertia;
+    ww.dampDiv = 1.0f + h * w.wheelDampingRate() / ww.inertia;
+    ww.travel = w.suspensionDistance();
+    if (!ww.grounded) return;
+
+    ww.at = ww.point + ww.up * w.forceAppPointDistance();
+    ww.relAt = ToBt(ww.at) - com;
+    ww.relPoint = ToBt(ww.point) - com;
+    ww.relAttach = ToBt(ww.attach) - com;
+    float gUp = owner.useGravity() ? std::max(0.0f, -math::Dot(gravity, ww.up)) : 0.0f;
+    float mAssumed = std::max(ww.sprung, minSprung);
+    float invEff = InvEffMass(rb, ww.relAt, ToBt(ww.up));
+    if (invEff > 0.0f) mAssumed = std::min(mAssumed, 1.8f / invEff);  // keeps the implicit step stable
+    ww.mAssumed = mAssumed;
+    JointSpring s = w.suspensionSpring();
+    ww.springRate = s.spring;
+    ww.target = math::Clamp01(s.targetPosition) * ww.travel;
+    ww.damping = s.spring * h + s.damper;
+    ww.preload = ww.sprung * gUp;
+    ww.implicitDiv = 1.0f + ww.damping * h / mAssumed;
+
+    Vector3 n = ww.normal;
+    Vector3 steered = math::AngleAxis(w.steerAngle(), ww.up) * ww.forward;
+    Vector3 fwd = math::Normalized(steered - n * math::Dot(steered, n));
+    if (math::SqrMagnitude(fwd) == 0.0f) fwd = math::Normalized(math::Cross(ww.up, n));
+    ww.fwd = fwd;
+    ww.side = math::Normalized(math::Cross(n, fwd));
+    float r = ww.radius;
+    ww.invLongLocked = InvEffMass(rb, ww.relPoint, ToBt(fwd)) + 0.0f;
+    ww.invLongFree = InvEffMass(rb, ww.relPoint, ToBt(fwd)) + r * r / ww.inertia;
+    ww.hInvLongLocked = h * ww.invLongLocked;
+    ww.hInvLongFree = h * ww.invLongFree;
+    ww.invLat = InvEffMass(rb, ww.relPoint, ToBt(ww.side));
+    ww.hInvLat = h * ww.invLat;
+    ww.fc = w.forwardFriction();
+    ww.sc = w.sidewaysFriction();
+    ww.peakXUnit = std::max(ww.fc.extremumValue, ww.fc.asymptoteValue) * ww.fc.stiffness;
+    ww.peakYUnit = std::max(ww.sc.extremumValue, ww.sc.asymptoteValue) * ww.sc.stiffness;
 }
 
 }  // namespace
@@ -151,85 +206,71 @@ void VehicleStep::Run(WorldImpl& world, BodyState& body, std::vector<WheelCollid
     SprungMasses(rb, owner.mass(), work, world.wheelXs, world.wheelZs);
     float minSprung = owner.mass() * 0.05f / static_cast<float>(work.size());
 
+    btVector3 com = rb.getCenterOfMassPosition();
+    for (WheelWork& ww : work) Prepare(rb, owner, world.gravity, com, minSprung, h, ww);
+    btVector3 gravityStep = ToBt(world.gravity * h);
+
     std::vector<float>& suspension = world.wheelSuspension;
     suspension.assign(work.size(), 0.0f);
     for (int step = 0; step < n; ++step) {
-        if (owner.useGravity()) rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(world.gravity * h));
+        if (owner.useGravity()) rb.setLinearVelocity(rb.getLinearVelocity() + gravityStep);
 
         // Suspension: every wheel from the same state, so a body at rest holds exactly still.
         for (size_t i = 0; i < work.size(); ++i) {
             WheelWork& ww = work[i];
-            WheelCollider& w = *ww.w;
             suspension[i] = 0.0f;
             if (!ww.grounded || ww.compression <= 0.0f) continue;
-            Vector3 at = ww.point + ww.up * w.forceAppPointDistance();
-            float vn = math::Dot(PointVelocity(rb, at) - GroundVelocity(ww, at), ww.up);
-            float gUp = owner.useGravity() ? std::max(0.0f, -math::Dot(world.gravity, ww.up)) : 0.0f;
-            float mAssumed = std::max(ww.sprung, minSprung);
-            float invEff = InvEffMass(rb, ToBt(at) - rb.getCenterOfMassPosition(), ToBt(ww.up));
-            if (invEff > 0.0f) mAssumed = std::min(mAssumed, 1.8f / invEff);  // keeps the implicit step stable
-            JointSpring s = w.suspensionSpring();
-            float travel = w.suspensionDistance();
-            float target = math::Clamp01(s.targetPosition) * travel;
-            float b = s.spring * h + s.damper;
-            float force = (ww.sprung * gUp + s.spring * (ww.compression - target) - b * vn) / (1.0f + b * h / mAssumed);
-            if (ww.compression >= travel) force = std::max(force, -vn * mAssumed / h);  // bump stop
+            float vn = math::Dot(RelVelocity(rb, ww, ww.relAt, ww.at), ww.up);
+            float force = (ww.preload + ww.springRate * (ww.compression - ww.target) - ww.damping * vn) / ww.implicitDiv;
+            if (ww.compression >= ww.travel) force = std::max(force, -vn * ww.mAssumed / h);  // bump stop
             suspension[i] = std::max(0.0f, force);
         }
         for (size_t i = 0; i < work.size(); ++i) {
             WheelWork& ww = work[i];
             ww.load = suspension[i];
             if (suspension[i] <= 0.0f) continue;
-            Vector3 at = ww.point + ww.up * ww.w->forceAppPointDistance();
             Vector3 impulse = ww.up * (suspension[i] * h);
-            ApplyImpulse(rb, impulse, at);
-            if (ww.groundBody) ApplyImpulse(*ww.groundBody->rb, -impulse, at);
+            rb.applyImpulse(ToBt(impulse), ww.relAt);
+            if (ww.groundBody) ApplyImpulse(*ww.groundBody->rb, -impulse, ww.at);
         }
 
         // Tyres, one wheel after the other.
         for (WheelWork& ww : work) {
             WheelCollider& w = *ww.w;
-            float r = std::max(w.radius(), 1e-3f);
-            float inertia = std::max(0.5f * w.mass() * r * r, 1e-4f);
+            float r = ww.radius;
+            float inertia = ww.inertia;
             float& omega = w.omega_;
-            omega += h * w.motorTorque() / inertia;
+            omega += ww.motorStep;
             if (!ww.grounded || ww.load <= 0.0f) {
-                BrakeAndDamp(w, omega, h, inertia);
+                BrakeAndDamp(omega, ww.brakeStep, ww.dampDiv);
                 ww.forwardSlip = ww.sidewaysSlip = 0.0f;
                 continue;
             }
-            Vector3 n = ww.normal;
-            Vector3 steered = math::AngleAxis(w.steerAngle(), ww.up) * ww.forward;
-            Vector3 fwd = math::Normalized(steered - n * math::Dot(steered, n));
-            if (math::SqrMagnitude(fwd) == 0.0f) fwd = math::Normalized(math::Cross(ww.up, n));
-            Vector3 side = math::Normalized(math::Cross(n, fwd));
+            const Vector3& fwd = ww.fwd;
+            const Vector3& side = ww.side;
             ww.fwdDir = fwd;
             ww.sideDir = side;
-            Vector3 vc = PointVelocity(rb, ww.point) - GroundVelocity(ww, ww.point);
+            Vector3 vc = RelVelocity(rb, ww, ww.relPoint, ww.point);
             float vLong = math::Dot(vc, fwd);
             float vLat = math::Dot(vc, side);
             float denom = std::max(std::fabs(vLong), kSlipSpeedFloor);
-            btVector3 rc = ToBt(ww.point) - rb.getCenterOfMassPosition();
 
-            bool locked = std::fabs(omega) <= h * w.brakeTorque() / inertia;
+            bool locked = std::fabs(omega) <= ww.brakeStep;
             if (locked) omega = 0.0f;
             float vSlip = omega * r - vLong;
             float kappa = vSlip / denom;
-            WheelFrictionCurve fc = w.forwardFriction();
-            float capX = std::max(0.0f, fc.Evaluate(kappa) * fc.stiffness * ww.load);
-            float invLong = InvEffMass(rb, rc, ToBt(fwd)) + (locked ? 0.0f : r * r / inertia);
-            float stopX = invLong > 0.0f ? vSlip / (h * invLong) : 0.0f;
+            float capX = std::max(0.0f, ww.fc.Evaluate(kappa) * ww.fc.stiffness * ww.load);
+            float invLong = locked ? ww.invLongLocked : ww.invLongFree;
+            float stopX = invLong > 0.0f ? vSlip / (locked ? ww.hInvLongLocked : ww.hInvLongFree) : 0.0f;
             float fx = std::copysign(std::min(std::fabs(stopX), capX), vSlip);
 
             float sigma = vLat / denom;
-            WheelFrictionCurve sc = w.sidewaysFriction();
-            float capY = std::max(0.0f, sc.Evaluate(sigma) * sc.stiffness * ww.load);
-            float invLat = InvEffMass(rb, rc, ToBt(side));
-            float stopY = invLat > 0.0f ? -vLat / (h * invLat) : 0.0f;
+            float capY = std::max(0.0f, ww.sc.Evaluate(sigma) * ww.sc.stiffness * ww.load);
+            float stopY = ww.invLat > 0.0f ? -vLat / ww.hInvLat : 0.0f;
             float fy = std::copysign(std::min(std::fabs(stopY), capY), stopY);
             // Both together stay within the friction ellipse of the curves' peaks.
-            float peakX = std::max(fc.extremumValue, fc.asymptoteValue) * fc.stiffness * ww.load;
-            float peakY = std::max(sc.extremumValue, sc.asymptoteValue) * sc.stiffness * ww.load;
+            float peakX = ww.peakXUnit * ww.load;
+            float peakY = ww.peakYUnit * ww.load;
             if (peakX > 0.0f && peakY > 0.0f) {
                 float e = (fx / peakX) * (fx / peakX) + (fy / peakY) * (fy / peakY);
                 if (e > 1.0f) {
@@ -239,10 +280,10 @@ void VehicleStep::Run(WorldImpl& world, BodyState& body, std::vector<WheelCollid
                 }
             }
             Vector3 impulse = (fwd * fx + side * fy) * h;
-            ApplyImpulse(rb, impulse, ww.point);
+            rb.applyImpulse(ToBt(impulse), ww.relPoint);
             if (ww.groundBody) ApplyImpulse(*ww.groundBody->rb, -impulse, ww.point);
             omega -= h * fx * r / inertia;
-            BrakeAndDamp(w, omega, h, inertia);
+            BrakeAndDamp(omega, ww.brakeStep, ww.dampDiv);
             ww.forwardSlip = kappa;
             ww.sidewaysSlip = sigma;
         }
@@ -250,7 +291,7 @@ void VehicleStep::Run(WorldImpl& world, BodyState& body, std::vector<WheelCollid
         // The suspension follows the body until the next ray.
         for (WheelWork& ww : work) {
             if (!ww.grounded) continue;
-            float vn = math::Dot(PointVelocity(rb, ww.attach) - GroundVelocity(ww, ww.attach), ww.up);
+            float vn = math::Dot(RelVelocity(rb, ww, ww.relAttach, ww.attach), ww.up);
             ww.compression -= vn * h;
         }
     }
@@ -281,9 +322,8 @@ void VehicleStep::Idle(WorldImpl& world, WheelCollider& w, BodyState* body, floa
     WheelWork ww;
     ww.w = &w;
     CastWheel(world, ww, body);
-    float r = std::max(w.radius(), 1e-3f);
-    float inertia = std::max(0.5f * w.mass() * r * r, 1e-4f);
-    BrakeAndDamp(w, w.omega_, dt, inertia);
+    float inertia = WheelInertia(w);
+    BrakeAndDamp(w.omega_, dt * w.brakeTorque() / inertia, 1.0f + dt * w.wheelDampingRate() / inertia);
     float travel = w.suspensionDistance();
     w.sprungMass_ = 0.0f;
     w.grounded_ = ww.grounded;

@@ -14,15 +14,6 @@ namespace {
 float NonNegative(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
 }  // namespace
 
-float WheelFrictionCurve::Evaluate(float slip) const {
-    float s = std::fabs(slip);
-    if (!std::isfinite(s)) return asymptoteValue;
-    if (s <= extremumSlip) return extremumSlip > 0.0f ? extremumValue * s / extremumSlip : extremumValue;
-    if (s >= asymptoteSlip || asymptoteSlip <= extremumSlip) return asymptoteValue;
-    float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
-    return extremumValue + (asymptoteValue - extremumValue) * t;
-}
-
 WheelCollider::WheelCollider() = default;
 
 WheelCollider::~WheelCollider() {

@@ -19,6 +19,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics_types.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -37,8 +38,16 @@ struct WheelFrictionCurve {
     float asymptoteSlip = 0.8f;
     float asymptoteValue = 0.5f;
     float stiffness = 1.0f;
-    // The curve's value at |slip| (stiffness not applied).
-    float Evaluate(float slip) const;
+    // The curve's value at |slip| (stiffness not applied). Inline: the wheel sub-steps call it twice
+    // per wheel.
+    float Evaluate(float slip) const {
+        float s = std::fabs(slip);
+        if (!std::isfinite(s)) return asymptoteValue;
+        if (s <= extremumSlip) return extremumSlip > 0.0f ? extremumValue * s / extremumSlip : extremumValue;
+        if (s >= asymptoteSlip || asymptoteSlip <= extremumSlip) return asymptoteValue;
+        float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+        return extremumValue + (asymptoteValue - extremumValue) * t;
+    }
 };
 
 // Suspension spring: spring rate (N/m), damper (N s/m), target position (0..1 of the travel).
