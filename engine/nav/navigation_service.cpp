@@ -557,10 +557,18 @@ struct NavigationService::Impl {
         Transform& t = a.transform();
         const Quaternion from = t.rotation();
         const float maxDegrees = std::max(0.0f, Finite(a.angularSpeed, 0.0f)) * dt;
-        const Quaternion to = nav_internal::IsYawOnly(from)
-                                  ? nav_internal::TurnYawTowards(from, vx, vz, maxDegrees)
-                                  : math::RotateTowards(from, math::LookRotation(Vector3(vx, 0.0f, vz)), maxDegrees);
-        if (to != from) t.SetRotation(to);
+        if (!nav_internal::IsYawOnly(from)) {
+            t.SetRotation(math::RotateTowards(from, math::LookRotation(Vector3(vx, 0.0f, vz)), maxDegrees));
+            return;
+        }
+        // The half yaw of the rotation this turn wrote last is kept while the rotation stays it.
+        const float half = from == a.turned_ ? a.turnedHalf_ : std::atan2(from.y, from.w);
+        float newHalf = half;
+        const Quaternion to = nav_internal::TurnYawTowards(from, half, vx, vz, maxDegrees, newHalf);
+        if (to == from) return;
+        t.SetRotation(to);
+        a.turned_ = t.rotation();
+        a.turnedHalf_ = newHalf;
     }
 
     // ---- obstacles ----
