@@ -94,6 +94,8 @@ private:
     Vector3 nextPosition_{0.0f};
     Vector3 steeringTarget_{0.0f};
     Vector3 lastWritten_{0.0f};
+    Quaternion turned_{0, 0, 0, 0};  // the rotation the turn toward the velocity wrote last (none yet)
+    float turnedHalf_ = 0.0f;        // and half its yaw
     unsigned warned_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/nav/internal/detour_mesh.h"
+#include "engine/nav/internal/yaw_turn.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_scene_gatherer.h"
@@ -549,13 +550,25 @@ struct NavigationService::Impl {
         if (a.updateRotation && dt > 0.0f) Turn(a, dt);
     }
 
+    // Turns the body toward its horizontal velocity; an upright body (the usual case) by its yaw alone.
     static void Turn(NavMeshAgent& a, float dt) {
-        Vector3 v = a.velocity_;
-        v.y = 0.0f;
-        if (math::SqrMagnitude(v) < 1e-4f) return;
+        const float vx = a.velocity_.x, vz = a.velocity_.z;
+        if (vx * vx + vz * vz < 1e-4f) return;
         Transform& t = a.transform();
-        const Quaternion want = math::LookRotation(v);
-        t.SetRotation(math::RotateTowards(t.rotation(), want, std::max(0.0f, Finite(a.angularSpeed, 0.0f)) * dt));
+        const Quaternion from = t.rotation();
+        const float maxDegrees = std::max(0.0f, Finite(a.angularSpeed, 0.0f)) * dt;
+        if (!nav_internal::IsYawOnly(from)) {
+            t.SetRotation(math::RotateTowards(from, math::LookRotation(Vector3(vx, 0.0f, vz)), maxDegrees));
+            return;
+        }
+        // The half yaw of the rotation this turn wrote last is kept while the rotation stays it.
+        const float half = from == a.turned_ ? a.turnedHalf_ : std::atan2(from.y, from.w);
+        float newHalf = half;
+        const Quaternion to = nav_internal::TurnYawTowards(from, half, vx, vz, maxDegrees, newHalf);
+        if (to == from) return;
+        t.SetRotation(to);
+        a.turned_ = t.rotation();
+        a.turnedHalf_ = newHalf;
     }
 
     // ---- obstacles ----

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using engine::NavMeshAgent;
@@ -275,6 +277,21 @@ TEST(NavMeshAgent, UpdateRotationAndUpdatePosition) {
     EXPECT_TRUE(math::Approximately(ghost.transform().position(), {-10, 0, 0}, 0.01f));
     EXPECT_GT(ghost.nextPosition().x, -5.0f);
     EXPECT_NEAR(math::Magnitude(ghost.velocity()), ghost.speed, 0.2f);
+}
+
+// The turn starts from the rotation the body has, also one set from outside since the last turn,
+// and goes the short way at angularSpeed.
+TEST(NavMeshAgent, TurnsAtItsAngularSpeedFromTheRotationItHas) {
+    AgentWorld aw;
+    NavMeshAgent& turner = aw.Agent("Turner", {-10, 0, 5});
+    turner.SetDestination({10, 0, 5});
+    aw.w.StepSeconds(2.0f);
+    ASSERT_GT(math::Dot(turner.transform().forward(), {1, 0, 0}), 0.99f);
+    turner.transform().SetRotation(math::Euler(0, 180, 0));  // facing -Z, a quarter turn off its walk (+X)
+    aw.w.StepFrames(6);                                      // 0.1 s: 12 degrees at 120 degrees/s
+    const Vector3 f = turner.transform().forward();
+    EXPECT_NEAR(std::atan2(f.x, f.z) * math::Rad2Deg, 168.0f, 0.5f);
+    EXPECT_NEAR(f.y, 0.0f, 1e-5f);
 }
 
 TEST(NavMeshAgent, MovingTheTransformTeleportsAndKeepsTheDestination) {
