@@ -36,6 +36,10 @@ inline Quaternion TurnYawTowards(const Quaternion& from, float half, float hx, f
         step = std::copysign(reach, d);
     }
     newHalf = half + step;
+    // Kept within one turn so a long run of turns loses no precision (a full turn of the half yaw
+    // is the same quaternion).
+    if (newHalf > math::kPi) newHalf -= 2.0f * math::kPi;
+    if (newHalf < -math::kPi) newHalf += 2.0f * math::kPi;
     return Quaternion(std::cos(newHalf), 0.0f, std::sin(newHalf), 0.0f);
 }
 

@@ -53,4 +53,21 @@ TEST(YawTurn, LeavesTheRotationAloneWhenThereIsNothingToTurn) {
     EXPECT_FALSE(nav::IsYawOnly(math::Euler(10, 90, 0)));
 }
 
+// An agent that keeps turning the same way (a circle walked for a long time) carries its half yaw
+// from turn to turn: it stays within one turn and keeps giving the rotation an uncarried turn gives.
+TEST(YawTurn, ACarriedHalfYawStaysWithinOneTurn) {
+    Quaternion q = math::Euler(0, 0, 0);
+    float half = 0.0f;
+    for (int i = 0; i < 20000; ++i) {  // 20000 steps of 9 degrees: 500 turns to the left
+        const float heading = YawOf(q) - 90.0f;
+        const float hx = std::sin(heading * math::Deg2Rad), hz = std::cos(heading * math::Deg2Rad);
+        const Quaternion fresh = nav::TurnYawTowards(q, hx, hz, 9.0f);
+        float next = half;
+        q = nav::TurnYawTowards(q, half, hx, hz, 9.0f, next);
+        half = next;
+        ASSERT_LE(std::fabs(half), math::kPi + 1e-4f) << "step " << i;
+        ASSERT_LT(YawGap(YawOf(q), YawOf(fresh)), 1e-2f) << "step " << i;
+    }
+}
+
 }  // namespace
