@@ -424,6 +424,20 @@ namespace {
 
 bool Awake(const ColliderState* c) { return c->body && (c->body->kinematic || c->body->rb->isActive()); }
 
+// The record of the pair (a, b), a the side of the lower id; its contacts are added by the caller.
+PairRecord MakePair(const ColliderState& a, const ColliderState& b, bool trigger) {
+    PairRecord r;
+    r.idA = a.id;
+    r.idB = b.id;
+    r.slotA = a.slot;
+    r.slotB = b.slot;
+    r.epochA = a.epoch;
+    r.epochB = b.epoch;
+    r.trigger = trigger;
+    r.awake = Awake(&a) || Awake(&b);
+    return r;
+}
+
 // World parts of one collider (only `part` when >= 0).
 void WorldParts(const ColliderState& s, int part, std::vector<ShapePart>& out) {
     out.clear();
@@ -497,16 +511,7 @@ void WorldImpl::TestTriggerPair(const HostInfo& h0, const HostInfo& h1) {
             size_t count1 = 0;
             TriggerParts(c1, part1, partsB, first1, count1);
             if (!AnyOverlap(first0, count0, first1, count1)) return;
-            PairRecord r;
-            r.idA = a->id;
-            r.idB = b->id;
-            r.slotA = a->slot;
-            r.slotB = b->slot;
-            r.epochA = a->epoch;
-            r.epochB = b->epoch;
-            r.trigger = true;
-            r.awake = Awake(a) || Awake(b);
-            triggerPairs.push_back(r);
+            triggerPairs.push_back(MakePair(*a, *b, true));
         });
     });
 }
@@ -514,7 +519,6 @@ void WorldImpl::TestTriggerPair(const HostInfo& h0, const HostInfo& h1) {
 void WorldImpl::GatherPairs() {
     current.assign(triggerPairs.begin(), triggerPairs.end());
     contacts.clear();
-    auto awake = [](const ColliderState* c) { return Awake(c); };
     // One record per pair of colliders met in a manifold (contacts kept together behind it);
     // the same pair from several manifolds is merged after sorting.
     const uint64_t version = ReportHooksVersion();
@@ -551,15 +555,7 @@ void WorldImpl::GatherPairs() {
                 last1 = b;
                 lastValid = PairValid(*a, *b) && Listened(*a, *b, trigger ? Component::kReportTrigger : Component::kReportCollision);
                 if (lastValid) {
-                    PairRecord r;
-                    r.idA = a->id;
-                    r.idB = b->id;
-                    r.slotA = a->slot;
-                    r.slotB = b->slot;
-                    r.epochA = a->epoch;
-                    r.epochB = b->epoch;
-                    r.trigger = trigger;
-                    r.awake = awake(a) || awake(b);
+                    PairRecord r = MakePair(*a, *b, trigger);
                     r.contactBegin = static_cast<int>(contacts.size());
                     current.push_back(r);
                 }
