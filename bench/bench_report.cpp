@@ -119,7 +119,7 @@ std::vector<Goal> Goals() {
     const auto frame = [](const std::string& args, double per = 1) { return Term{"BM_NpcFrame/" + args, "", per}; };
     const auto counter = [](const std::string& bench, const std::string& c) { return Term{bench, c, 1}; };
     return {
-        {"1", "200 NPC / 100 car frame / raw Bullet + DetourCrowd floor", frame("200/100/0"), Term{"BM_RawFloor/200/100", "", 1}, 0.85},
+        {"1", "200 NPC / 100 car frame / raw Bullet + DetourCrowd floor", counter("BM_FrameOverFloor/200/100", "engine_over_floor"), {}, 0.85},
         {"2", "physics / raw Bullet, 100 bodies + 10 cars", counter("BM_PhysicsStep/100/10", "overhead"), {}, 1.2},
         {"2", "physics / raw Bullet, 1000 bodies + 10 cars", counter("BM_PhysicsStep/1000/10", "overhead"), {}, 1.2},
         {"2", "physics / raw Bullet, 5000 bodies + 10 cars", counter("BM_PhysicsStep/5000/10", "overhead"), {}, 1.2},

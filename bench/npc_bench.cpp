@@ -7,6 +7,11 @@
 // step), each also per NPC and per car. The block-activation manager is left out, so every block
 // stays active, as the raw floor has them.
 //
+// Every size is measured over the same stretch of play: the frames from 30 s to 40 s of game time
+// (kWarmUp, kMeasuredFrames), when the drivers have walked to their cars and taken them. A
+// benchmark that picked its own iteration count would average a small city over minutes of play
+// and a large one over its first seconds.
+//
 // Growth: the city has about six NPCs per block (3 x 3 blocks for 50 NPCs, 6 x 6 for 200,
 // 13 x 13 for 1000) and half a car per NPC (25, 100, 500 cars); with no NPCs it has about 2.2
 // cars per block (3 x 3 for 20 cars, 15 x 15 for 500). So NPCs x20 go with cars x20 and blocks
@@ -23,6 +28,7 @@
 // 200 NPC / 100 car scene with the log level off and the NPCs' fire off. BM_NpcFrame's third argument turns the
 // info log on (a sink that drops lines, so their formatting is counted) or filters it.
 #include "bench/alloc_counter.h"
+#include "bench/cpu_clock.h"
 #include "content/city.h"
 #include "content/demo_npcs.h"
 #include "content/gameplay_rig.h"
@@ -58,6 +64,8 @@ using engine::Vector3;
 
 constexpr float kFrameDt = 1.0f / 60.0f;
 constexpr float kFixedDt = 0.02f;
+constexpr float kWarmUp = 30.0f;         // s of game time before the measured frames
+constexpr int kMeasuredFrames = 600;     // 10 s of game time
 
 // ---- the layout both sides share ----
 
@@ -134,8 +142,13 @@ struct Scene {
             }
         });
         npcs = npcCount;
-        w.StepSeconds(3.0f);  // started, baked, ticks spread over their intervals
+        w.StepSeconds(kStarted);  // started, baked, ticks spread over their intervals
     }
+
+    // On to kWarmUp s of game time, in frames as the measured ones.
+    void WarmUp() { w.StepFrames(static_cast<int>(std::lround((kWarmUp - kStarted) / kFrameDt)), kFrameDt); }
+
+    static constexpr float kStarted = 3.0f;
 };
 
 void BM_NpcFrame(benchmark::State& state) {
@@ -143,6 +156,7 @@ void BM_NpcFrame(benchmark::State& state) {
     const int cars = static_cast<int>(state.range(1));
     const bool logging = state.range(2) != 0;
     Scene scene(npcs, cars);
+    scene.WarmUp();
     engine::Log::SetLevel(logging ? engine::LogLevel::Info : engine::LogLevel::Warning);
     const long linesBefore = scene.sink->lines;
     double physics = 0, ticks = 0, nav = 0;
@@ -172,6 +186,7 @@ BENCHMARK(BM_NpcFrame)
     ->Args({0, 20, 0})
     ->Args({0, 500, 0})
     ->Args({200, 100, 1})
+    ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 
 // ---- the raw floor ----
@@ -230,7 +245,9 @@ struct RawFloor {
         for (int i = 0; i < carCount; ++i) AddCar(content::CrowdCarOptions(city, i));
         SetUpCrowd(npcCount);
         for (int i = 0; i < npcCount; ++i) AddAgent(content::CrowdNpcOptions(city, i));
-        for (int i = 0; i < 180; ++i) Frame();  // settled on the springs, walking
+        // Settled on the springs, walking: on to the engine side's measured stretch of play.
+        const int warmUp = static_cast<int>(std::lround(kWarmUp / kFrameDt));
+        for (int i = 0; i < warmUp; ++i) Frame();
     }
     ~RawFloor() {
         for (Car& c : cars) world.removeRigidBody(c.body.get());
@@ -377,7 +394,38 @@ BENCHMARK(BM_RawFloor)
     ->Args({1000, 500})
     ->Args({0, 20})
     ->Args({0, 500})
+    ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
+
+// The engine's frame over the raw floor's, both built side by side and stepped in alternating
+// stretches of kChunk frames over the same 10 s of play: a machine that runs faster or slower
+// for a while (a shared host) moves both sides alike, so their ratio holds still.
+void BM_FrameOverFloor(benchmark::State& state) {
+    constexpr int kChunk = 30;
+    const int npcs = static_cast<int>(state.range(0));
+    const int cars = static_cast<int>(state.range(1));
+    RawFloor raw(npcs, cars);
+    Scene scene(npcs, cars);
+    scene.WarmUp();
+    double engineSeconds = 0, rawSeconds = 0;
+    for (auto _ : state) {
+        for (int done = 0; done < kMeasuredFrames; done += kChunk) {
+            double t0 = bench::ThreadSeconds();
+            scene.w.StepFrames(kChunk, kFrameDt);
+            double t1 = bench::ThreadSeconds();
+            for (int i = 0; i < kChunk; ++i) raw.Frame();
+            double t2 = bench::ThreadSeconds();
+            engineSeconds += t1 - t0;
+            rawSeconds += t2 - t1;
+        }
+    }
+    engine::Log::SetLevel(engine::LogLevel::Info);
+    const double frames = static_cast<double>(state.iterations()) * kMeasuredFrames;
+    state.counters["engine_ms"] = engineSeconds * 1e3 / frames;
+    state.counters["floor_ms"] = rawSeconds * 1e3 / frames;
+    state.counters["engine_over_floor"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0.0;
+}
+BENCHMARK(BM_FrameOverFloor)->Args({200, 100})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- heap allocations in steady frames ----
 

@@ -334,23 +334,53 @@ CityOptions CrowdCity(int npcs) {
     return city;
 }
 
+namespace {
+
+// The crowd cars' loop round their block: the right-hand lane with corners rounded as wide as a
+// car turns at traffic speed, so no car runs wide into the next block's sidewalk (where the
+// parked cars stand) or the other lane.
+constexpr float kCrowdCornerRadius = 12.0f;  // m
+constexpr float kCrowdPointSpacing = 8.0f;   // m
+
+// `ring` rotated to begin at its nearest point at least 1 m ahead of `at` along `forward`.
+std::vector<Vector3> RingFrom(const std::vector<Vector3>& ring, const Vector3& at, const Vector3& forward) {
+    size_t first = 0;
+    float best = engine::math::Infinity;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const Vector3 d = ring[k] - at;
+        const float distance = engine::math::SqrMagnitude(d);
+        if (engine::math::Dot(d, forward) > 1.0f && distance < best) {
+            best = distance;
+            first = k;
+        }
+    }
+    std::vector<Vector3> out;
+    for (size_t k = 0; k < ring.size(); ++k) out.push_back(ring[(first + k) % ring.size()]);
+    return out;
+}
+
+}  // namespace
+
 NpcCarOptions CrowdCarOptions(const CityOptions& city, int i) {
     const int blocks = std::max(1, city.blocksPerSide * city.blocksPerSide);
     const int block = i / 2 % blocks + 1;
     const int round = i / (2 * blocks);
     const Vector3 c = BlockCenter(city, block);
     const std::vector<Vector3> loop = BlockLoop(city, block);
+    const std::vector<Vector3> ring = RingRoadLoop(city, block, kCrowdCornerRadius, kCrowdPointSpacing);
     NpcCarOptions o;
     o.name = "Car" + std::to_string(i);
     o.carIndex = false;
-    if (i % 2 == 0) {  // traffic: round its block, spaced along the west side
+    if (i % 2 == 0) {  // traffic: round its block, spaced along the west side, heading north
         o.traffic = true;
         o.position = loop[0] + Vector3(0, 0, 10.0f + 15.0f * static_cast<float>(round));
-        o.route = {loop[1], loop[2], loop[3], loop[0]};
+        o.route = RingFrom(ring, o.position, Vector3(0, 0, 1));
     } else {  // parked on the sidewalk along the south side, for the drivers
         o.position = Vector3(c.x - 20.0f + 8.0f * static_cast<float>(round % 6), 0, c.z - 28.0f);
         o.heading = 270.0f;
-        o.route = {loop[3], loop[0], loop[1], loop[2]};
+        // A driver's target comes first; the entry after it (index 1) is the south-west corner.
+        o.route = {ring.back()};
+        o.route.insert(o.route.end(), ring.begin(), ring.end() - 1);
     }
     return o;
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,8 +44,10 @@ TEST(Crowd, CarsKeepDrivingAndDriversKeepNoStaleReservations) {
     engine::Log::SetLevel(engine::LogLevel::Warning);  // the drivers' info lines are not what is tested
     const content::CityOptions city = content::CrowdCity(kNpcs);
     content::Crowd crowd;
+    float groundHalf = 0.0f;
     w.Build([&](engine::Scene& s) {
         const content::City c = content::BuildCity(s, city);
+        groundHalf = c.halfSize;
         content::GameplayRig rig = content::BuildGameplayRig(s, {.spawn = c.playerSpawn, .ground = false});
         crowd = content::AddNpcCrowd(s, *rig.gm, city, kNpcs, kCars);
     });
@@ -85,6 +88,18 @@ TEST(Crowd, CarsKeepDrivingAndDriversKeepNoStaleReservations) {
                 ++overdueWalks;
         }
     }
+
+    // No car is shoved off the city: a parked car rammed by traffic that runs wide at a corner
+    // rolls on unbraked and drops off the ground's edge.
+    std::string leftTheCity;
+    for (const auto& car : cars) {
+        for (const auto& [at, p] : tracks[car.get()].samples) {
+            if (p.y > -1.0f && std::fabs(p.x) <= groundHalf && std::fabs(p.z) <= groundHalf) continue;
+            leftTheCity += car->name + " at " + std::to_string(at) + " s; ";
+            break;
+        }
+    }
+    EXPECT_EQ(leftTheCity, "");
 
     int npcDriven = 0, npcDrivenMoving = 0, trafficMoving = 0;
     for (const auto& car : cars) {
