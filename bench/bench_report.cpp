@@ -113,6 +113,7 @@ struct Goal {
     std::optional<Term> den;  // none: the value itself
     double limit = 0;
     int decimals = 2;
+    bool reference = false;  // shown beside the goals for comparison; no limit, not counted
 };
 
 std::vector<Goal> Goals() {
@@ -130,6 +131,10 @@ std::vector<Goal> Goals() {
         {"3", "navigation / raw DetourCrowd, 1000 agents", counter("BM_Navigation/1000", "overhead"), {}, 1.1},
         {"4", "frame per NPC, 1000 NPCs / 50 NPCs (cars, city grown alike)", frame("1000/500/0", 1000), frame("50/25/0", 50), 1.3},
         {"4", "frame per car, no NPCs, 500 cars / 20 cars", frame("0/500/0", 500), frame("0/20/0", 20), 1.2},
+        {"4", "  raw floor alone: per NPC, 1000 NPCs / 50 NPCs", Term{"BM_RawFloor/1000/500", "", 1000},
+         Term{"BM_RawFloor/50/25", "", 50}, 0, 2, true},
+        {"4", "  raw floor alone: per car, no NPCs, 500 cars / 20 cars", Term{"BM_RawFloor/0/500", "", 500},
+         Term{"BM_RawFloor/0/20", "", 20}, 0, 2, true},
         {"5", "heap allocations in 600 steady frames (200 NPCs, 100 cars)",
          counter("BM_SteadyFrameAllocations", "allocations_per_600_frames"), {}, 0, 0},
         {"6", "10 min play with 15 restarts / without restarts", Term{"BM_Play/1", "", 1}, Term{"BM_Play/0", "", 1}, 1.05},
@@ -178,6 +183,13 @@ int main(int argc, char** argv) {
             }
             std::optional<double> b = g.den->In(res, r);
             if (b && *b > 0) values.push_back(*a / *b);
+        }
+        if (g.reference) {
+            if (values.empty()) continue;
+            const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+            fmt::print("{:<3} {:<62} {:>9.{}f} {:>7.{}f}-{:<7.{}f} {:>6}  for reference\n", g.id, g.what, Median(values),
+                       g.decimals, *lo, g.decimals, *hi, g.decimals, "-");
+            continue;
         }
         ++total;
         if (values.empty()) {
