@@ -45,6 +45,19 @@ void RunSql(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// A store saved with "Coins" 750, then given rows by `sql` that this build cannot read; returns
+// the file's bytes.
+std::string SavedWithUnreadableRows(const std::string& path,
+                                    const char* sql = "INSERT INTO prefs VALUES('future', 9, x'00');") {
+    {
+        PrefsStore s(path);
+        s.SetInt("Coins", 750);
+        EXPECT_TRUE(s.Save());
+    }
+    RunSql(path, sql);
+    return ReadFileBytes(path);
+}
+
 int Warnings(World& w) {
     return w.log().CountLevel(engine::LogLevel::Warning);
 }
@@ -454,14 +467,8 @@ TEST(PrefsFiles, APathThatIsADirectoryIsLeftAloneAndNeverWritten) {
 TEST(PrefsFiles, UnreadableRowsAreSkippedAndACopyIsKept) {
     TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
-    {
-        PrefsStore s(path);
-        s.SetInt("Coins", 750);
-        ASSERT_TRUE(s.Save());
-    }
-    RunSql(path,
-           "INSERT INTO prefs VALUES('future', 9, x'00'); INSERT INTO prefs VALUES('big', 0, 9999999999);");
-    const std::string before = ReadFileBytes(path);
+    const std::string before = SavedWithUnreadableRows(
+        path, "INSERT INTO prefs VALUES('future', 9, x'00'); INSERT INTO prefs VALUES('big', 0, 9999999999);");
     World w(WithFile(path));
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 750);
     EXPECT_FALSE(PlayerPrefs::HasKey("future"));
@@ -654,13 +661,7 @@ TEST(PrefsFiles, AReadOnlyStoreStaysInPlaceWithOneWarning) {
 TEST(PrefsFiles, WithoutASafetyCopyTheStoreIsNotSaved) {
     TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
-    {
-        PrefsStore s(path);
-        s.SetInt("Coins", 750);
-        ASSERT_TRUE(s.Save());
-    }
-    RunSql(path, "INSERT INTO prefs VALUES('future', 9, x'00');");
-    const std::string before = ReadFileBytes(path);
+    const std::string before = SavedWithUnreadableRows(path);
     for (int n = 1; n < 10000; ++n)
         WriteFileBytes(path + ".corrupt-" + std::to_string(n), "");  // no free name
     World w(WithFile(path));
@@ -705,13 +706,7 @@ TEST(PrefsFiles, AFileUriIsAPlainPath) {
 TEST(PrefsFiles, ALinkUnderASafetyCopyNameIsNotFollowed) {
     TempDir dir("cg-prefs");
     const std::string path = dir.File("prefs.db");
-    {
-        PrefsStore s(path);
-        s.SetInt("Coins", 750);
-        ASSERT_TRUE(s.Save());
-    }
-    RunSql(path, "INSERT INTO prefs VALUES('future', 9, x'00');");
-    const std::string before = ReadFileBytes(path);
+    const std::string before = SavedWithUnreadableRows(path);
     fs::create_symlink(dir.File("elsewhere.db"), path + ".corrupt-1");
     {
         World w(WithFile(path));
